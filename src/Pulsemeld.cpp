@@ -1,0 +1,162 @@
+// The command-line driver: collects the input recordings that the arguments
+// name, orders them by date and start time, joins them, optionally smooths
+// the power column and writes "total.hrm".
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dir_search.h"
+#include "fileinfo.h"
+#include "input_rules.h"
+#include "int_text.h"
+
+namespace {
+
+struct input_entry {
+    std::unique_ptr<fileinfo> record;
+    std::unique_ptr<input_entry> next;
+};
+
+int interpolation_samples = 0;
+int filecount = 0;
+std::unique_ptr<input_entry> first;
+input_entry* last = nullptr;
+
+const char version[] = "0.91";
+const char date[] = "Feb 18 2003";
+
+void help()
+{
+    std::printf("\nPulsemeld v%s, compiled %s", version, date);
+    std::fputs("\nWritten by the Pulsemeld developers <pulsemeld@users.noreply.example.org>", stdout);
+    std::fputs("\n\nUsage: \"Pulsemeld <filespec1> <filespec2> [...] [/i<x>]\"", stdout);
+    std::fputs("\n\n/i<x>  interpolate power data (with <x> = number of samples)", stdout);
+    std::fputs("\n\nWildcards (i.e. \"*.hrm\") are allowed.", stdout);
+    std::fputs("\nOnly HRM-files will be parsed.", stdout);
+    std::fputs("\n\nThe data is automatically ordered by date and time.", stdout);
+    std::fputs("\n\nUse this utility at your own risk!", stdout);
+}
+
+void add_file(const char* name)
+{
+    ++filecount;
+    auto entry = std::make_unique<input_entry>();
+    entry->record = std::make_unique<fileinfo>();
+    if (entry->record->read_file(name) != 0)
+        return;
+    input_entry* appended = entry.get();
+    if (last == nullptr)
+        first = std::move(entry);
+    else
+        last->next = std::move(entry);
+    last = appended;
+}
+
+void open_files(const char* arg)
+{
+    if (is_smoothing_option(arg))
+        interpolation_samples = read_int(arg + 2);
+    for (const std::string& name : find_files(arg)) {
+        if (is_input_name(name.c_str()))
+            add_file(name.c_str());
+    }
+}
+
+bool asks_for_help(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-h") == 0 || std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "/?") == 0)
+            return true;
+    }
+    return false;
+}
+
+// Recordings with equal keys keep the order in which they were read.
+void order_inputs()
+{
+    std::vector<std::pair<std::string, std::unique_ptr<fileinfo>>> keyed;
+    for (input_entry* entry = first.get(); entry != nullptr; entry = entry->next.get())
+        keyed.emplace_back(sort_key(*entry->record), std::move(entry->record));
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    auto sorted = keyed.begin();
+    for (input_entry* entry = first.get(); entry != nullptr; entry = entry->next.get())
+        entry->record = std::move((sorted++)->second);
+}
+
+void merge_inputs(fileinfo& result)
+{
+    for (input_entry* entry = first.get(); entry != nullptr; entry = entry->next.get()) {
+        std::printf("\nAdding data from \"%s\" to merged data", entry->record->filename);
+        if (entry == first.get())
+            result = *entry->record;
+        else
+            result += *entry->record;
+    }
+}
+
+// Releases the list from its head, one entry at a time, so that a long list
+// is not released by deep recursion.
+void release_inputs()
+{
+    while (first)
+        first = std::move(first->next);
+    last = nullptr;
+}
+
+// Returns the exit status.
+int merge_run(bool write_result)
+{
+    std::fputc('\n', stdout);
+    auto result = std::make_unique<fileinfo>();
+    if (filecount > 1)
+        order_inputs();
+    merge_inputs(*result);
+    int status = 0;
+    if (write_result) {
+        if (result->hrd_cols > 4 && interpolation_samples > 0) {
+            std::printf("\n\nInterpolating power data (%i samples)", interpolation_samples);
+            result->power_interpolate(interpolation_samples);
+        }
+        std::fputs("\n\nWriting merged data to \"total.hrm\"", stdout);
+        if (result->write_file("total.hrm") != 0)
+            status = 1;
+    }
+    release_inputs();
+    std::fputc('\n', stdout);
+    return status;
+}
+
+// Running out of memory ends the run before anything is written, so that an
+// existing "total.hrm" stays as it was.
+[[noreturn]] void out_of_memory()
+{
+    std::fputs("\n! ERROR: out of memory\n", stdout);
+    std::fflush(stdout);
+    std::_Exit(1);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::set_new_handler(out_of_memory);
+    // With a file-size limit, a write that passes it must fail and be
+    // reported rather than end the program half way.
+    std::signal(SIGXFSZ, SIG_IGN);
+    const bool help_asked = argc <= 1 || asks_for_help(argc, argv);
+    if (help_asked) {
+        help();
+    } else {
+        for (int i = 1; i < argc; ++i)
+            open_files(argv[i]);
+    }
+    return merge_run(!help_asked);
+}

@@ -1,0 +1,15 @@
+// Finding the files that a command-line pattern names.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The bare names of the regular files that pattern finds, in byte order.
+// The pattern's last component may hold '*' (any run of characters) and '?'
+// (one character); such a pattern matches names without regard to ASCII
+// letter case. A pattern without them finds only the file of exactly that
+// name. Directories, FIFOs, devices and dangling links are never found.
+std::vector<std::string> find_files(const std::string& pattern);
+
+// Whether name matches the wildcard pattern, ignoring ASCII letter case.
+bool wildcard_match(const char* pattern, const char* name);

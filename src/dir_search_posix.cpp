@@ -1,0 +1,83 @@
+#include "dir_search.h"
+
+#include <algorithm>
+#include <dirent.h>
+#include <memory>
+#include <sys/stat.h>
+
+namespace {
+
+char fold_case(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool has_wildcard(const std::string& text)
+{
+    return text.find_first_of("*?") != std::string::npos;
+}
+
+// Follows links, so that a link to a file counts as the file.
+bool is_regular_file(const std::string& path)
+{
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+struct directory_closer {
+    void operator()(DIR* directory) const { closedir(directory); }
+};
+
+std::vector<std::string> matching_names(const std::string& directory, const std::string& pattern)
+{
+    std::vector<std::string> names;
+    const std::unique_ptr<DIR, directory_closer> listing(opendir(directory.empty() ? "." : directory.c_str()));
+    if (!listing)
+        return names;
+    while (const dirent* entry = readdir(listing.get())) {
+        if (wildcard_match(pattern.c_str(), entry->d_name) && is_regular_file(directory + entry->d_name))
+            names.emplace_back(entry->d_name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+bool wildcard_match(const char* pattern, const char* name)
+{
+    // Greedy matching that backtracks only to the last '*', which keeps the
+    // cost linear in practice and never exponential.
+    const char* star = nullptr;
+    const char* resume = nullptr;
+    while (*name != '\0') {
+        if (*pattern == '*') {
+            star = pattern++;
+            resume = name;
+        } else if (*pattern == '?' || (*pattern != '\0' && fold_case(*pattern) == fold_case(*name))) {
+            ++pattern;
+            ++name;
+        } else if (star != nullptr) {
+            pattern = star + 1;
+            name = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (*pattern == '*')
+        ++pattern;
+    return *pattern == '\0';
+}
+
+std::vector<std::string> find_files(const std::string& pattern)
+{
+    const std::size_t slash = pattern.rfind('/');
+    const std::string directory = slash == std::string::npos ? "" : pattern.substr(0, slash + 1);
+    const std::string name = pattern.substr(directory.size());
+    if (has_wildcard(name))
+        return matching_names(directory, name);
+    // A name the shell has already expanded is found once, by itself.
+    if (!name.empty() && is_regular_file(pattern))
+        return {name};
+    return {};
+}

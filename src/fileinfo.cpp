@@ -1,0 +1,101 @@
+// The record itself: construction, the lap table, the sample list and the
+// two conversions of the time unit.
+#include "fileinfo.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "int_text.h"
+
+namespace {
+
+// Blocks of sample nodes start small, since most records of a long season
+// are short, and double up to a size where the slack of the last block stays
+// a small share of the list.
+constexpr std::size_t first_block_size = 16;
+constexpr std::size_t largest_block_size = 65536;
+
+const char* after_separator(const char* text, char separator)
+{
+    while (*text != '\0' && *text != separator)
+        ++text;
+    return *text == separator ? text + 1 : text;
+}
+
+} // namespace
+
+lap& lap_table::operator[](int index)
+{
+    const auto needed = static_cast<std::size_t>(index) + 1;
+    if (laps_in_use.size() < needed)
+        laps_in_use.resize(std::max(needed, std::min<std::size_t>(2 * laps_in_use.size(), max_laps)), lap{});
+    return laps_in_use[static_cast<std::size_t>(index)];
+}
+
+const lap& lap_table::operator[](int index) const
+{
+    static const lap never_written{};
+    const auto position = static_cast<std::size_t>(index);
+    return position < laps_in_use.size() ? laps_in_use[position] : never_written;
+}
+
+sample* sample_pool::allocate()
+{
+    if (used_in_last_block == last_block_size) {
+        last_block_size = last_block_size == 0 ? first_block_size : std::min(2 * last_block_size, largest_block_size);
+        blocks.emplace_back(new sample[last_block_size]);
+        used_in_last_block = 0;
+    }
+    return &blocks.back()[used_in_last_block++];
+}
+
+fileinfo::fileinfo()
+{
+    construct_hrdata();
+}
+
+void fileinfo::construct_hrdata()
+{
+    hrdata_head = pool.allocate();
+    hrdata_head->next = nullptr;
+    hrdata_tail = hrdata_head;
+}
+
+int fileinfo::add_sample(int c0, int c1, int c2, int c3, int c4, int c5)
+{
+    sample* node = pool.allocate();
+    node->col[0] = c0;
+    node->col[1] = c1;
+    node->col[2] = c2;
+    node->col[3] = c3;
+    node->col[4] = c4;
+    node->col[5] = c5;
+    node->next = nullptr;
+    hrdata_tail->next = node;
+    hrdata_tail = node;
+    return 0;
+}
+
+int fileinfo::time_str2int(const char* text)
+{
+    const int hours = read_int(text);
+    const char* position = after_separator(text, ':');
+    const int minutes = read_int(position);
+    position = after_separator(position, ':');
+    const int seconds = read_int(position);
+    position = after_separator(position, '.');
+    // The fraction counts tenths whatever its number of digits.
+    const int fraction = read_int(position);
+    int tenths = wrapping_mul(hours, 36000);
+    tenths = wrapping_add(tenths, wrapping_mul(minutes, 600));
+    tenths = wrapping_add(tenths, wrapping_mul(seconds, 10));
+    return wrapping_add(tenths, fraction);
+}
+
+char* fileinfo::time_int2str(int tenths)
+{
+    static char t_str[256];
+    std::snprintf(t_str, sizeof t_str, "%i:%02i:%02i.%i", tenths / 36000, (tenths % 36000) / 600,
+                  (tenths % 600) / 10, tenths % 10);
+    return t_str;
+}

@@ -1,0 +1,370 @@
+// Reading HRM files: read_file owns the file, parse_line interprets one line
+// with one helper per section.
+#include "fileinfo.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "hrm_layout.h"
+#include "int_text.h"
+
+namespace {
+
+enum section : int {
+    outside_sections = 0,
+    in_summary123 = 1,
+    in_summary_th = 2,
+    in_hrzones = 3,
+    in_trip = 4,
+    in_hrdata = 5,
+    in_note = 6,
+    in_inttimes = 7,
+    in_intnotes = 8,
+    in_swaptimes = 9,
+};
+
+constexpr int inttimes_row_count = static_cast<int>(std::size(inttimes_rows));
+constexpr int trip_last_row = trip_count - 1;
+constexpr int hrzones_last_row = hrzone_count - 1;
+
+// The start of the value after the next tab, or the end of the line when
+// there is no further tab, where every value reads 0.
+const char* next_field(const char* position)
+{
+    const char* tab = std::strchr(position, '\t');
+    return tab != nullptr ? tab + 1 : position + std::strlen(position);
+}
+
+void read_values(const char* position, int* values, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        if (i > 0)
+            position = next_field(position);
+        values[i] = read_int(position);
+    }
+}
+
+// Copies as much of text as fits into a field of width characters.
+void copy_text(char* field, std::size_t width, const char* text)
+{
+    const std::size_t length = strnlen(text, width - 1);
+    std::memcpy(field, text, length);
+    field[length] = '\0';
+}
+
+void append_text(char* field, std::size_t width, const char* text)
+{
+    const std::size_t used = std::strlen(field);
+    copy_text(field + used, width - used, text);
+}
+
+// A line feed ends the line; a carriage return before it belongs to the line
+// end too, so that files written with CR LF read like those with LF.
+void strip_line_end(char* line)
+{
+    std::size_t length = std::strlen(line);
+    if (length > 0 && line[length - 1] == '\n')
+        line[--length] = '\0';
+    if (length > 0 && line[length - 1] == '\r')
+        line[--length] = '\0';
+}
+
+enum class value_kind { integer, text, time };
+enum class echo { none, stored_text, value_text };
+
+struct param_key {
+    const char* key;
+    value_kind kind;
+    int* number;
+    char* text;
+    echo console;
+};
+
+struct section_header {
+    const char* name;
+    section state;
+};
+
+// When a line holds several headers, the last of this order wins.
+constexpr section_header section_headers[] = {
+    {"[Summary-123]", in_summary123}, {"[Summary-TH]", in_summary_th}, {"[HRZones]", in_hrzones},
+    {"[Trip]", in_trip},              {"[HRData]", in_hrdata},         {"[Note]", in_note},
+    {"[IntTimes]", in_inttimes},      {"[IntNotes]", in_intnotes},     {"[SwapTimes]", in_swaptimes},
+};
+
+bool read_whole_file(int descriptor, std::vector<char>& contents)
+{
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0)
+        return false;
+    // One spare byte, so that the last line can be terminated in place.
+    std::size_t capacity = static_cast<std::size_t>(status.st_size) + 1;
+    contents.resize(capacity);
+    std::size_t used = 0;
+    for (;;) {
+        if (used == capacity) {
+            capacity *= 2;
+            contents.resize(capacity);
+        }
+        const ssize_t got = read(descriptor, contents.data() + used, capacity - used);
+        if (got == 0)
+            break;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        used += static_cast<std::size_t>(got);
+    }
+    contents.resize(used);
+    contents.push_back('\0');
+    return true;
+}
+
+// Opens only regular files, and without blocking, so that a FIFO or device
+// that carries an HRM name can never stall the run.
+int open_regular_file(const char* path)
+{
+    const int descriptor = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return -1;
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(descriptor);
+        return -1;
+    }
+    return descriptor;
+}
+
+} // namespace
+
+int fileinfo::read_file(const char* path)
+{
+    copy_text(filename, sizeof filename, path);
+    const int descriptor = open_regular_file(path);
+    if (descriptor < 0) {
+        std::printf("\n! ERROR: Couldn't open file \"%s\"", filename);
+        return 1;
+    }
+    std::printf("\nReading file \"%s\"", filename);
+    std::vector<char> contents;
+    const bool complete = read_whole_file(descriptor, contents);
+    close(descriptor);
+    if (!complete) {
+        std::printf("\n! ERROR: Couldn't read file \"%s\"", filename);
+        return 1;
+    }
+    parse_section = outside_sections;
+    char* line = contents.data();
+    char* const end = line + contents.size() - 1;
+    while (line < end) {
+        char* line_feed = static_cast<char*>(std::memchr(line, '\n', static_cast<std::size_t>(end - line)));
+        char* next_line = line_feed != nullptr ? line_feed + 1 : end;
+        if (line_feed != nullptr)
+            *line_feed = '\0';
+        parse_line(line);
+        line = next_line;
+    }
+    return 0;
+}
+
+int fileinfo::parse_line(char* line)
+{
+    strip_line_end(line);
+    switch (parse_section) {
+    case in_summary123:
+        return parse_summary123_line(line);
+    case in_summary_th:
+        return parse_summary_th_line(line);
+    case in_hrzones:
+        return parse_hrzones_line(line);
+    case in_trip:
+        parse_trip_line(line);
+        return 0;
+    case in_hrdata:
+        return parse_hrdata_line(line);
+    case in_note:
+        return parse_note_line(line);
+    case in_inttimes:
+        return parse_inttimes_line(line);
+    case in_intnotes:
+        return parse_intnotes_line(line);
+    case in_swaptimes:
+        return *line == '\0' ? close_section() : 0;
+    default:
+        parse_params_line(line);
+        return 0;
+    }
+}
+
+int fileinfo::close_section()
+{
+    parse_section = outside_sections;
+    return 1;
+}
+
+void fileinfo::parse_params_line(const char* line)
+{
+    const param_key keys[] = {
+        {"Version=", value_kind::integer, &version_no, nullptr, echo::none},
+        {"Monitor=", value_kind::integer, &monitor, nullptr, echo::none},
+        {"SMode=", value_kind::text, nullptr, smode, echo::none},
+        {"Date=", value_kind::text, nullptr, date_str, echo::stored_text},
+        {"StartTime=", value_kind::text, nullptr, starttime_str, echo::value_text},
+        {"Length=", value_kind::time, &length, nullptr, echo::none},
+        {"Interval=", value_kind::integer, &interval, nullptr, echo::none},
+        {"Upper1=", value_kind::integer, &upper[0], nullptr, echo::none},
+        {"Lower1=", value_kind::integer, &lower[0], nullptr, echo::none},
+        {"Timer1=", value_kind::text, nullptr, timer[0], echo::none},
+        {"Upper2=", value_kind::integer, &upper[1], nullptr, echo::none},
+        {"Lower2=", value_kind::integer, &lower[1], nullptr, echo::none},
+        {"Timer2=", value_kind::text, nullptr, timer[1], echo::none},
+        {"Upper3=", value_kind::integer, &upper[2], nullptr, echo::none},
+        {"Lower3=", value_kind::integer, &lower[2], nullptr, echo::none},
+        {"Timer3=", value_kind::text, nullptr, timer[2], echo::none},
+        {"ActiveLimit=", value_kind::integer, &active_limit, nullptr, echo::none},
+        {"MaxHR=", value_kind::integer, &max_hr, nullptr, echo::none},
+        {"RestHR=", value_kind::integer, &rest_hr, nullptr, echo::none},
+        {"StartDelay=", value_kind::integer, &start_delay, nullptr, echo::none},
+        {"VO2max=", value_kind::integer, &vo2max, nullptr, echo::none},
+        {"Weight=", value_kind::integer, &weight, nullptr, echo::none},
+    };
+    for (const param_key& key : keys) {
+        if (std::strstr(line, key.key) == nullptr)
+            continue;
+        // The key is taken to stand at the start of its line, wherever it
+        // was found.
+        const char* value = line + std::strlen(key.key);
+        if (key.kind == value_kind::integer)
+            *key.number = read_int(value);
+        else if (key.kind == value_kind::time)
+            *key.number = time_str2int(value);
+        else
+            copy_text(key.text, short_text_width, value);
+        if (key.console == echo::stored_text)
+            std::printf(" - %s", key.text);
+        else if (key.console == echo::value_text)
+            std::printf(", %s", value);
+        return;
+    }
+    for (const section_header& header : section_headers) {
+        if (std::strstr(line, header.name) != nullptr) {
+            parse_section = header.state;
+            parse_row = 0;
+        }
+    }
+}
+
+int fileinfo::parse_summary123_line(const char* line)
+{
+    if (*line == '\0') {
+        // The section written without rows says the recording has none.
+        if (parse_row == 0)
+            has_summary123 = false;
+        return close_section();
+    }
+    const row_layout& row = summary123_rows[parse_row];
+    read_values(line, summary123 + row.first, row.count);
+    if (++parse_row == static_cast<int>(std::size(summary123_rows)))
+        parse_section = outside_sections;
+    return 0;
+}
+
+int fileinfo::parse_summary_th_line(const char* line)
+{
+    if (*line == '\0')
+        return close_section();
+    const row_layout& row = summary_th_rows[parse_row];
+    read_values(line, summary_th + row.first, row.count);
+    if (++parse_row == static_cast<int>(std::size(summary_th_rows)))
+        parse_section = outside_sections;
+    return 0;
+}
+
+int fileinfo::parse_hrzones_line(const char* line)
+{
+    if (*line == '\0')
+        return close_section();
+    hrzones[parse_row] = read_int(line);
+    if (parse_row == hrzones_last_row)
+        parse_section = outside_sections;
+    else
+        ++parse_row;
+    return 0;
+}
+
+// [Trip] always takes eight lines: an empty one is the value 0, not the end.
+void fileinfo::parse_trip_line(const char* line)
+{
+    trip[parse_row] = read_int(line);
+    if (parse_row == trip_last_row)
+        parse_section = outside_sections;
+    else
+        ++parse_row;
+}
+
+int fileinfo::parse_hrdata_line(const char* line)
+{
+    if (*line == '\0')
+        return close_section();
+    int columns[sample_columns] = {};
+    columns[0] = read_int(line);
+    int count = 1;
+    const char* position = line;
+    while (count < sample_columns) {
+        const char* tab = std::strchr(position, '\t');
+        if (tab == nullptr)
+            break;
+        position = tab + 1;
+        columns[count++] = read_int(position);
+    }
+    hrd_cols = count;
+    add_sample(columns[0], columns[1], columns[2], columns[3], columns[4], columns[5]);
+    return 0;
+}
+
+int fileinfo::parse_note_line(const char* line)
+{
+    if (*line == '\0')
+        return close_section();
+    append_text(note, sizeof note, line);
+    return 0;
+}
+
+int fileinfo::parse_inttimes_line(const char* line)
+{
+    if (*line == '\0')
+        return close_section();
+    if (lap_count == max_laps)
+        return 0;
+    lap& current = laps[lap_count];
+    const row_layout& row = inttimes_rows[parse_row];
+    if (parse_row == 0) {
+        current.time = time_str2int(line);
+        read_values(next_field(line), current.values + row.first, row.count);
+    } else {
+        read_values(line, current.values + row.first, row.count);
+    }
+    if (++parse_row == inttimes_row_count) {
+        ++lap_count;
+        parse_row = 0;
+    }
+    return 0;
+}
+
+int fileinfo::parse_intnotes_line(const char* line)
+{
+    if (*line == '\0')
+        return close_section();
+    const int number = read_int(line);
+    if (number < 1 || number > max_laps)
+        return 0;
+    const char* tab = std::strchr(line, '\t');
+    copy_text(laps[number - 1].note, lap_note_width, tab != nullptr ? tab + 1 : "");
+    return 0;
+}

@@ -1,0 +1,43 @@
+// An output file that is written in full or not at all.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// The data goes, through one large buffer, to a new hidden file beside the
+// target; only commit() puts it in the target's place, after everything was
+// written and closed. Until then an existing target stays exactly as it was,
+// and a file that is never committed is removed again.
+class replacing_file {
+public:
+    explicit replacing_file(const char* target_path);
+    replacing_file(const replacing_file&) = delete;
+    replacing_file& operator=(const replacing_file&) = delete;
+    ~replacing_file();
+
+    void write(const char* data, std::size_t size);
+    void write_text(const char* text);
+    void write_int(int value);
+    void write_char(char c)
+    {
+        if (used == buffer.size())
+            flush();
+        buffer[used++] = c;
+    }
+
+    // Writes what is buffered, closes and renames over the target. Returns
+    // false when any step since the construction failed.
+    bool commit();
+
+private:
+    void flush();
+    void discard();
+
+    std::string target;
+    std::string temporary;
+    int descriptor = -1;
+    bool failed = false;
+    std::vector<char> buffer;
+    std::size_t used = 0;
+};
