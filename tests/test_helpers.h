@@ -46,3 +46,61 @@ inline std::string read_text_file(const std::filesystem::path& path)
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+
+#include <cerrno>
+#include <sys/wait.h>
+#include <vector>
+
+struct run_result {
+    std::string output; // everything the program wrote to standard output
+    int exit_status;    // -1 when it did not exit normally
+};
+
+// Runs the program with these arguments in the working directory, with
+// standard input closed, and collects its standard output.
+inline run_result run_program(const std::string& program, const std::vector<std::string>& arguments)
+{
+    int pipe_ends[2];
+    if (pipe(pipe_ends) != 0)
+        return {"", -1};
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(pipe_ends[1], STDOUT_FILENO);
+        close(pipe_ends[0]);
+        close(pipe_ends[1]);
+        close(STDIN_FILENO);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(program.c_str()));
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    close(pipe_ends[1]);
+    run_result result{"", -1};
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = read(pipe_ends[0], buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        result.output.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(pipe_ends[0]);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(status))
+        result.exit_status = WEXITSTATUS(status);
+    return result;
+}
+
+#ifdef PULSEMELD_BINARY
+// Runs the built pulsemeld in the working directory.
+inline run_result run_pulsemeld(const std::vector<std::string>& arguments)
+{
+    return run_program(PULSEMELD_BINARY, arguments);
+}
+#endif
