@@ -99,6 +99,9 @@ void merge_inputs(fileinfo& result)
             result = *entry->record;
         else
             result += *entry->record;
+        // A merged input is not needed any more; releasing it at once keeps
+        // the peak memory near one copy of the samples.
+        entry->record.reset();
     }
 }
 

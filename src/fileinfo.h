@@ -127,6 +127,9 @@ public:
 
 private:
     void construct_hrdata();
+    void parse_text(char* text, std::size_t size);
+    // parse_line for a line whose line end is already removed.
+    int interpret_line(const char* line);
 
     // One helper per reader state.
     void parse_params_line(const char* line);

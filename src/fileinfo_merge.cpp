@@ -27,6 +27,8 @@ void add_row(int* target, const int* source, const row_layout& row)
 
 fileinfo& fileinfo::operator=(const fileinfo& other)
 {
+    if (this == &other)
+        return *this;
     has_summary123 = other.has_summary123;
     hrd_cols = other.hrd_cols;
     version_no = other.version_no;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,12 +41,13 @@ const char* next_field(const char* position)
     return tab != nullptr ? tab + 1 : position + std::strlen(position);
 }
 
-void read_values(const char* position, int* values, int count)
+// Reads count tab-separated values from the start of a row. A row with too
+// few tabs reads 0 for every value after its last tab.
+void read_values(const char* field, int* values, int count)
 {
     for (int i = 0; i < count; ++i) {
-        if (i > 0)
-            position = next_field(position);
-        values[i] = read_int(position);
+        const char* stop = read_int_field(field, values[i]);
+        field = *stop == '\t' ? stop + 1 : stop;
     }
 }
 
@@ -97,21 +99,36 @@ constexpr section_header section_headers[] = {
     {"[IntTimes]", in_inttimes},      {"[IntNotes]", in_intnotes},     {"[SwapTimes]", in_swaptimes},
 };
 
-bool read_whole_file(int descriptor, std::vector<char>& contents)
+// The whole file in one buffer, with a terminating zero after its last byte
+// so that the last line can be ended in place.
+struct file_contents {
+    std::unique_ptr<char[]> bytes;
+    std::size_t size = 0;
+    std::size_t capacity = 0;
+
+    void reserve(std::size_t new_capacity)
+    {
+        std::unique_ptr<char[]> larger(new char[new_capacity]);
+        if (size > 0)
+            std::memcpy(larger.get(), bytes.get(), size);
+        bytes = std::move(larger);
+        capacity = new_capacity;
+    }
+};
+
+bool read_whole_file(int descriptor, file_contents& contents)
 {
     struct stat status {};
     if (fstat(descriptor, &status) != 0)
         return false;
-    // One spare byte, so that the last line can be terminated in place.
-    std::size_t capacity = static_cast<std::size_t>(status.st_size) + 1;
-    contents.resize(capacity);
-    std::size_t used = 0;
+    // Room for the file, the zero, and one byte more so that the read that
+    // finds the end needs no larger buffer; a file that grows meanwhile is
+    // read whole all the same.
+    contents.reserve(static_cast<std::size_t>(status.st_size) + 2);
     for (;;) {
-        if (used == capacity) {
-            capacity *= 2;
-            contents.resize(capacity);
-        }
-        const ssize_t got = read(descriptor, contents.data() + used, capacity - used);
+        if (contents.capacity - contents.size <= 1)
+            contents.reserve(2 * contents.capacity);
+        const ssize_t got = read(descriptor, contents.bytes.get() + contents.size, contents.capacity - contents.size - 1);
         if (got == 0)
             break;
         if (got < 0) {
@@ -119,10 +136,9 @@ bool read_whole_file(int descriptor, std::vector<char>& contents)
                 continue;
             return false;
         }
-        used += static_cast<std::size_t>(got);
+        contents.size += static_cast<std::size_t>(got);
     }
-    contents.resize(used);
-    contents.push_back('\0');
+    contents.bytes[contents.size] = '\0';
     return true;
 }
 
@@ -152,7 +168,7 @@ int fileinfo::read_file(const char* path)
         return 1;
     }
     std::printf("\nReading file \"%s\"", filename);
-    std::vector<char> contents;
+    file_contents contents;
     const bool complete = read_whole_file(descriptor, contents);
     close(descriptor);
     if (!complete) {
@@ -160,22 +176,34 @@ int fileinfo::read_file(const char* path)
         return 1;
     }
     parse_section = outside_sections;
-    char* line = contents.data();
-    char* const end = line + contents.size() - 1;
-    while (line < end) {
-        char* line_feed = static_cast<char*>(std::memchr(line, '\n', static_cast<std::size_t>(end - line)));
-        char* next_line = line_feed != nullptr ? line_feed + 1 : end;
-        if (line_feed != nullptr)
-            *line_feed = '\0';
-        parse_line(line);
-        line = next_line;
-    }
+    parse_text(contents.bytes.get(), contents.size);
     return 0;
+}
+
+// text holds size bytes and a terminating zero; each line is ended in place.
+void fileinfo::parse_text(char* text, std::size_t size)
+{
+    char* const end = text + size;
+    while (text < end) {
+        auto* line_end = static_cast<char*>(std::memchr(text, '\n', static_cast<std::size_t>(end - text)));
+        if (line_end == nullptr)
+            line_end = end;
+        *line_end = '\0';
+        if (line_end > text && line_end[-1] == '\r')
+            line_end[-1] = '\0';
+        interpret_line(text);
+        text = line_end + 1;
+    }
 }
 
 int fileinfo::parse_line(char* line)
 {
     strip_line_end(line);
+    return interpret_line(line);
+}
+
+int fileinfo::interpret_line(const char* line)
+{
     switch (parse_section) {
     case in_summary123:
         return parse_summary123_line(line);
@@ -313,15 +341,13 @@ int fileinfo::parse_hrdata_line(const char* line)
     if (*line == '\0')
         return close_section();
     int columns[sample_columns] = {};
-    columns[0] = read_int(line);
-    int count = 1;
-    const char* position = line;
-    while (count < sample_columns) {
-        const char* tab = std::strchr(position, '\t');
-        if (tab == nullptr)
+    int count = 0;
+    const char* field = line;
+    for (;;) {
+        const char* stop = read_int_field(field, columns[count++]);
+        if (count == sample_columns || *stop != '\t')
             break;
-        position = tab + 1;
-        columns[count++] = read_int(position);
+        field = stop + 1;
     }
     hrd_cols = count;
     add_sample(columns[0], columns[1], columns[2], columns[3], columns[4], columns[5]);

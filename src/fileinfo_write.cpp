@@ -8,21 +8,10 @@
 
 namespace {
 
-// Writes count values tab-separated on one line.
-void write_row(replacing_file& out, const int* values, int count)
-{
-    for (int i = 0; i < count; ++i) {
-        if (i > 0)
-            out.write_char('\t');
-        out.write_int(values[i]);
-    }
-    out.write_char('\n');
-}
-
 void write_lines(replacing_file& out, const int* values, int count)
 {
     for (int i = 0; i < count; ++i)
-        write_row(out, values + i, 1);
+        out.write_row(values + i, 1);
 }
 
 void write_key(replacing_file& out, const char* key, int value)
@@ -85,7 +74,7 @@ void write_inttimes(replacing_file& out, const fileinfo& record)
         out.write_text(fileinfo::time_int2str(current.time));
         out.write_char('\t');
         for (const row_layout& row : inttimes_rows)
-            write_row(out, current.values + row.first, row.count);
+            out.write_row(current.values + row.first, row.count);
     }
     out.write_char('\n');
 }
@@ -113,12 +102,12 @@ void write_summaries(replacing_file& out, const fileinfo& record)
     out.write_text("[Summary-123]\n");
     if (record.has_summary123) {
         for (const row_layout& row : summary123_rows)
-            write_row(out, record.summary123 + row.first, row.count);
+            out.write_row(record.summary123 + row.first, row.count);
     }
     out.write_char('\n');
     out.write_text("[Summary-TH]\n");
     for (const row_layout& row : summary_th_rows)
-        write_row(out, record.summary_th + row.first, row.count);
+        out.write_row(record.summary_th + row.first, row.count);
     out.write_char('\n');
 }
 
@@ -139,7 +128,7 @@ void write_hrdata(replacing_file& out, const fileinfo& record)
     const bool valid_columns = record.hrd_cols >= 1 && record.hrd_cols <= sample_columns;
     for (const sample* node = record.hrdata_head->next; node != nullptr; node = node->next) {
         if (valid_columns)
-            write_row(out, node->col, record.hrd_cols);
+            out.write_row(node->col, record.hrd_cols);
         else
             std::fputs("\nERROR: invalid hrd_cols value\n", stdout);
     }

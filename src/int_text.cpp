@@ -1,17 +1,38 @@
 #include "int_text.h"
 
 #include <climits>
+#include <cstdint>
 
 namespace {
 
+// Blank, tab, line feed, vertical tab, form feed and carriage return: the
+// white space that atoi skips. The last five are consecutive codes.
 bool is_atoi_space(char c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    return c == ' ' || static_cast<unsigned char>(c - '\t') <= '\r' - '\t';
 }
 
-bool is_digit(char c)
+// Reads an optional sign and decimal digits; returns the position after them.
+const char* read_signed_digits(const char* text, int& value)
 {
-    return c >= '0' && c <= '9';
+    bool negative = false;
+    if (*text == '-' || *text == '+') {
+        negative = *text == '-';
+        ++text;
+    }
+    // The magnitude stops growing once it is past every 32-bit value, so that
+    // a long run of digits can neither overflow nor take more than one pass.
+    constexpr std::uint64_t past_range = std::uint64_t{1} << 33;
+    std::uint64_t magnitude = 0;
+    for (unsigned digit; (digit = static_cast<unsigned char>(*text) - unsigned{'0'}) <= 9; ++text) {
+        if (magnitude < past_range)
+            magnitude = magnitude * 10 + digit;
+    }
+    const std::uint64_t limit = negative ? std::uint64_t{1} << 31 : INT_MAX;
+    if (magnitude > limit)
+        magnitude = limit;
+    value = negative ? static_cast<int>(-static_cast<std::int64_t>(magnitude)) : static_cast<int>(magnitude);
+    return text;
 }
 
 } // namespace
@@ -20,20 +41,41 @@ int read_int(const char* text)
 {
     while (is_atoi_space(*text))
         ++text;
-    bool negative = false;
-    if (*text == '-' || *text == '+') {
-        negative = *text == '-';
-        ++text;
+    int value = 0;
+    read_signed_digits(text, value);
+    return value;
+}
+
+const char* read_int_field(const char* field, int& value)
+{
+    // Nearly every field of a recording is a short unsigned number that ends
+    // at a tab or at the end of the line; it needs no white space, sign or
+    // range handling.
+    unsigned digit = static_cast<unsigned char>(*field) - unsigned{'0'};
+    if (digit <= 9) {
+        unsigned magnitude = digit;
+        const char* end = field + 1;
+        for (int digits = 1; digits < 9 && (digit = static_cast<unsigned char>(*end) - unsigned{'0'}) <= 9; ++digits) {
+            magnitude = magnitude * 10 + digit;
+            ++end;
+        }
+        if (*end == '\t' || *end == '\0') {
+            value = static_cast<int>(magnitude);
+            return end;
+        }
     }
-    // Accumulate the magnitude with room for INT_MIN, and stop growing it
-    // once it is out of range so that long digit runs cannot overflow.
-    const long long limit = negative ? -static_cast<long long>(INT_MIN) : INT_MAX;
-    long long magnitude = 0;
-    for (; is_digit(*text); ++text) {
-        if (magnitude <= limit)
-            magnitude = magnitude * 10 + (*text - '0');
+    // Leading white space may hold the tab itself (two tabs in a row); the
+    // next field then starts right after that tab.
+    const char* first_tab = nullptr;
+    while (is_atoi_space(*field)) {
+        if (*field == '\t' && first_tab == nullptr)
+            first_tab = field;
+        ++field;
     }
-    if (magnitude > limit)
-        magnitude = limit;
-    return static_cast<int>(negative ? -magnitude : magnitude);
+    const char* end = read_signed_digits(field, value);
+    if (first_tab != nullptr)
+        return first_tab;
+    while (*end != '\0' && *end != '\t')
+        ++end;
+    return end;
 }

@@ -8,6 +8,11 @@
 // behaviour.
 int read_int(const char* text);
 
+// Reads the integer at the start of a tab-separated field as read_int does,
+// and returns the first tab at or after the field's start, or the end of the
+// text when there is none.
+const char* read_int_field(const char* field, int& value);
+
 // 32-bit two's complement arithmetic without undefined behaviour on overflow.
 inline int wrapping_add(int a, int b)
 {

@@ -11,6 +11,7 @@
 namespace {
 
 constexpr std::size_t buffer_size = 1 << 20;
+constexpr std::size_t longest_int = 11; // "-2147483648"
 
 // The temporary name begins with "." so that a left-over one (after a
 // power cut, say) is never taken as an input by a later run.
@@ -78,9 +79,24 @@ void replacing_file::write_text(const char* text)
 
 void replacing_file::write_int(int value)
 {
-    char digits[16];
-    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
-    write(digits, static_cast<std::size_t>(end.ptr - digits));
+    if (buffer.size() - used < longest_int)
+        flush();
+    char* const start = buffer.data() + used;
+    used += static_cast<std::size_t>(std::to_chars(start, start + longest_int, value).ptr - start);
+}
+
+// Rows are the bulk of a recording: one check for room per row, not per value.
+void replacing_file::write_row(const int* values, int count)
+{
+    const std::size_t longest_row = static_cast<std::size_t>(count) * (longest_int + 1);
+    if (buffer.size() - used < longest_row)
+        flush();
+    char* position = buffer.data() + used;
+    for (int i = 0; i < count; ++i) {
+        position = std::to_chars(position, position + longest_int, values[i]).ptr;
+        *position++ = i + 1 < count ? '\t' : '\n';
+    }
+    used = static_cast<std::size_t>(position - buffer.data());
 }
 
 void replacing_file::flush()

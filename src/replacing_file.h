@@ -19,6 +19,8 @@ public:
     void write(const char* data, std::size_t size);
     void write_text(const char* text);
     void write_int(int value);
+    // Writes the values (a handful) on one line, separated by tabs.
+    void write_row(const int* values, int count);
     void write_char(char c)
     {
         if (used == buffer.size())
