@@ -68,8 +68,8 @@ public:
     // Copies other into this freshly constructed record (not its filename).
     fileinfo& operator=(const fileinfo& other);
     // Appends other behind this record on one time line, with a marker lap
-    // "FILES MERGED HERE!" between them. Prints a warning once when the lap
-    // table overflows.
+    // "FILES MERGED HERE!" between them. Laps past the table's capacity are
+    // left out, with a warning the first time.
     fileinfo& operator+=(const fileinfo& other);
 
     // Reads the regular file at path into this fresh record, printing
@@ -149,4 +149,5 @@ private:
     bool append_lap(const lap& source, int time_shift);
 
     sample_pool pool;
+    bool laps_left_out_reported = false;
 };

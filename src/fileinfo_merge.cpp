@@ -74,14 +74,14 @@ fileinfo& fileinfo::operator+=(const fileinfo& other)
     for (const row_layout& row : {summary_th_rows[0], summary_th_rows[2]})
         add_row(summary_th, other.summary_th, row);
 
-    // Only the call that fills the lap table reports it, so that a long
-    // season says it once.
-    const bool table_was_full = lap_count == max_laps;
+    // A long season may leave out laps in many merges; it says so once.
     bool all_laps_kept = append_marker_lap();
     for (int i = 0; i < other.lap_count; ++i)
         all_laps_kept = append_lap(other.laps[i], length) && all_laps_kept;
-    if (!all_laps_kept && !table_was_full)
+    if (!all_laps_kept && !laps_left_out_reported) {
         std::fputs("\n! WARNING: more than 1024 laps, further laps are left out", stdout);
+        laps_left_out_reported = true;
+    }
 
     copy_array(trip, other.trip);
     length = wrapping_add(length, other.length);

@@ -26,7 +26,7 @@ void smooth_start(const std::vector<int>& v, std::vector<int>& out, index n, ind
         sum += v[k];
     for (index i = 1; i <= m; ++i) {
         if (i > 1)
-            sum += v[n - m - i + 2] - v[n - i + 2];
+            sum += static_cast<long long>(v[n - m - i + 2]) - v[n - i + 2];
         out[i] = mean(sum, m);
     }
 }
@@ -45,7 +45,7 @@ void smooth_centre(const std::vector<int>& v, std::vector<int>& out, index n, in
         sum += v[k];
     for (index i = first; i <= last; ++i) {
         if (i > first)
-            sum += v[i - m + n - 1] - v[i - m - 1];
+            sum += static_cast<long long>(v[i - m + n - 1]) - v[i - m - 1];
         out[i] = mean(sum, n);
     }
 }

@@ -22,10 +22,13 @@ std::string temporary_name_for(const std::string& target)
     return target.substr(0, name_start) + "." + target.substr(name_start) + ".XXXXXX";
 }
 
-// mkstemp creates the file for its owner alone; the result should get the
-// permissions any newly created file gets.
-mode_t new_file_mode()
+// mkstemp creates the file for its owner alone. The result keeps the
+// permissions of the file it replaces, or gets those of any new file.
+mode_t mode_for(const std::string& target)
 {
+    struct stat status {};
+    if (stat(target.c_str(), &status) == 0 && S_ISREG(status.st_mode))
+        return status.st_mode & 07777;
     const mode_t mask = umask(0);
     umask(mask);
     return 0666 & ~mask;
@@ -41,7 +44,7 @@ replacing_file::replacing_file(const char* target_path)
         failed = true;
         return;
     }
-    if (fchmod(descriptor, new_file_mode()) != 0)
+    if (fchmod(descriptor, mode_for(target)) != 0)
         failed = true;
 }
 
