@@ -1,1 +1,824 @@
+// End-to-end tests: the built pulsemeld runs in a fresh directory on small
+// recordings written by the test, and its whole console output and the whole
+// "total.hrm" it writes are compared.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <csignal>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <vector>
+
+#include "fileinfo.h"
+#include "test_helpers.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The console messages, built from the tool's own formats.
+std::string reading(const std::string& name, const std::string& date, const std::string& start)
+{
+    return "\nReading file \"" + name + "\" - " + date + ", " + start;
+}
+
+std::string cannot_open(const std::string& name)
+{
+    return "\n! ERROR: Couldn't open file \"" + name + "\"";
+}
+
+std::string adding(const std::string& name)
+{
+    return "\nAdding data from \"" + name + "\" to merged data";
+}
+
+std::string interpolating(int samples)
+{
+    return "\n\nInterpolating power data (" + std::to_string(samples) + " samples)";
+}
+
+const std::string writing = "\n\nWriting merged data to \"total.hrm\"";
+const std::string write_error = "\n! ERROR: Couldn't write file \"total.hrm\"";
+const std::string lap_warning = "\n! WARNING: more than 1024 laps, further laps are left out";
+
+const std::string help_text = "\nPulsemeld v0.91, compiled Feb 18 2003"
+                              "\nWritten by the Pulsemeld developers <pulsemeld@users.noreply.example.org>"
+                              "\n\nUsage: \"Pulsemeld <filespec1> <filespec2> [...] [/i<x>]\""
+                              "\n\n/i<x>  interpolate power data (with <x> = number of samples)"
+                              "\n\nWildcards (i.e. \"*.hrm\") are allowed."
+                              "\nOnly HRM-files will be parsed."
+                              "\n\nThe data is automatically ordered by date and time."
+                              "\n\nUse this utility at your own risk!";
+
+// A small recording in the layout the tool writes, so that a recording
+// copied unchanged comes out byte for byte as it went in. Samples are 5 s
+// apart; lap k (from 0) ends k + 1 tenths in and has the note "lap k+1";
+// power rises by 10 per sample.
+struct recording {
+    std::string date;
+    std::string start;
+    int columns = 5;
+    int samples = 6;
+    int laps = 0;
+};
+
+int length_of(const recording& r)
+{
+    return r.samples * 50;
+}
+
+std::string row_of(std::initializer_list<int> values)
+{
+    std::string row;
+    for (int value : values)
+        row += (row.empty() ? "" : "\t") + std::to_string(value);
+    return row + "\n";
+}
+
+std::string params_text(const recording& r)
+{
+    return "[Params]\nVersion=106\nMonitor=12\nSMode=111111100\nDate=" + r.date + "\nStartTime=" + r.start
+        + "\nLength=" + fileinfo::time_int2str(length_of(r))
+        + "\nInterval=5\nUpper1=150\nLower1=130\nUpper2=0\nLower2=0\nUpper3=0\nLower3=0\n"
+          "Timer1=0:00:00.0\nTimer2=0:00:00.0\nTimer3=0:00:00.0\n"
+          "ActiveLimit=0\nMaxHR=190\nRestHR=50\nStartDelay=0\nVO2max=55\nWeight=70\n\n"
+          "[Note]\n\n";
+}
+
+std::string laps_text(const recording& r)
+{
+    std::string text = "[IntTimes]\n";
+    for (int k = 0; k < r.laps; ++k) {
+        text += std::string(fileinfo::time_int2str(k + 1)) + "\t" + row_of({k, 130, 140, 150});
+        text += row_of({1, 2, 3, 4, 5, 6}) + row_of({7, 8, 9, 10, 11}) + row_of({12, 13, 14, 15, 16, 17})
+            + row_of({18, 19, 20, 21, 22, k});
+    }
+    text += "\n";
+    if (r.laps == 0)
+        return text;
+    text += "[IntNotes]\n";
+    for (int k = 0; k < r.laps; ++k)
+        text += std::to_string(k + 1) + "\tlap " + std::to_string(k + 1) + "\n";
+    return text + "\n";
+}
+
+std::string summaries_text()
+{
+    return "[ExtraData]\n\n[Summary-123]\n" + row_of({300, 1, 2, 3, 4, 5}) + row_of({190, 150, 130, 50})
+        + row_of({300, 6, 7, 8, 9, 10}) + row_of({190, 0, 0, 50}) + row_of({300, 11, 12, 13, 14, 15})
+        + row_of({190, 0, 0, 50}) + row_of({0, 140}) + "\n[Summary-TH]\n" + row_of({300, 0, 10, 280, 10, 0})
+        + row_of({190, 160, 110, 50}) + row_of({0, 140})
+        + "\n[HRZones]\n190\n170\n150\n130\n110\n90\n0\n0\n0\n0\n0\n\n[SwapTimes]\n\n"
+          "[Trip]\n1\n2\n3\n4\n5\n6\n7\n8\n\n";
+}
+
+std::string samples_text(const recording& r)
+{
+    std::string text = "[HRData]\n";
+    for (int j = 0; j < r.samples; ++j) {
+        const int row[sample_columns] = {120 + j, 250 + j, 80, 100 + j, 10 * (j + 1), 5};
+        for (int k = 0; k < r.columns; ++k)
+            text += (k == 0 ? "" : "\t") + std::to_string(row[k]);
+        text += "\n";
+    }
+    return text + "\n";
+}
+
+std::string hrm_text(const recording& r)
+{
+    return params_text(r) + laps_text(r) + summaries_text() + samples_text(r);
+}
+
+std::string with_crlf(const std::string& text)
+{
+    std::string converted;
+    for (char c : text)
+        converted += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return converted;
+}
+
+// Every entry below the working directory, hidden ones included, as sorted
+// relative paths.
+std::vector<std::string> directory_entries()
+{
+    std::vector<std::string> entries;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator("."))
+        entries.push_back(entry.path().lexically_relative(".").string());
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+std::string joined(const std::vector<std::string>& arguments)
+{
+    std::string text;
+    for (const std::string& argument : arguments)
+        text += " " + argument;
+    return text;
+}
+
+// Runs pulsemeld as run_pulsemeld does, but ends it after a time limit, so
+// that a run that would hang fails the test instead of stalling it, and
+// optionally limits the size of the files it may write, with SIGXFSZ
+// ignored, so that a write past the limit fails with EFBIG.
+run_result run_pulsemeld_guarded(const std::vector<std::string>& arguments, rlim_t file_size_limit = RLIM_INFINITY)
+{
+    int pipe_ends[2];
+    if (pipe(pipe_ends) != 0)
+        return {"", -1};
+    const pid_t child = fork();
+    if (child == 0) {
+        const rlimit limit {file_size_limit, file_size_limit};
+        if (file_size_limit != RLIM_INFINITY && setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            _exit(126);
+        std::signal(SIGXFSZ, SIG_IGN);
+        alarm(30);
+        dup2(pipe_ends[1], STDOUT_FILENO);
+        close(pipe_ends[0]);
+        close(pipe_ends[1]);
+        close(STDIN_FILENO);
+        std::vector<char*> argv {const_cast<char*>(PULSEMELD_BINARY)};
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(PULSEMELD_BINARY, argv.data());
+        _exit(127);
+    }
+    close(pipe_ends[1]);
+    run_result result {"", -1};
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = read(pipe_ends[0], buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        result.output.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(pipe_ends[0]);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) { }
+    if (WIFEXITED(status))
+        result.exit_status = WEXITSTATUS(status);
+    return result;
+}
+
+// Reads an HRM file with the tool's own reader, keeping its console lines
+// out of the test's output.
+std::unique_ptr<fileinfo> read_record(const fs::path& path)
+{
+    auto record = std::make_unique<fileinfo>();
+    testing::internal::CaptureStdout();
+    const int result = record->read_file(path.c_str());
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(result, 0) << path;
+    return record;
+}
+
+int sample_count(const fileinfo& record)
+{
+    int count = 0;
+    for (const sample* node = record.hrdata_head->next; node != nullptr; node = node->next)
+        ++count;
+    return count;
+}
+
+// ---------------------------------------------------------------------------
+// Numbered scenarios: tests/scenarios/NN-name/ holds "args" (one argument a
+// line), an "input" tree that is copied into a fresh working directory, the
+// expected console output "expected-stdout" and the expected
+// "expected-total.hrm".
+
+const fs::path scenarios_dir = fs::path(PULSEMELD_SOURCE_DIR) / "tests" / "scenarios";
+
+std::vector<std::string> scenario_names()
+{
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(scenarios_dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> lines_of(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+class scenario_test : public testing::TestWithParam<std::string> { };
+
+TEST_P(scenario_test, prints_and_writes_what_is_expected)
+{
+    const fs::path scenario = scenarios_dir / GetParam();
+    scoped_temp_dir dir;
+    if (fs::exists(scenario / "input"))
+        fs::copy(scenario / "input", dir.path(), fs::copy_options::recursive);
+
+    const run_result result = run_pulsemeld(lines_of(read_text_file(scenario / "args")));
+
+    EXPECT_EQ(result.output, read_text_file(scenario / "expected-stdout"));
+    EXPECT_EQ(result.exit_status, 0);
+    ASSERT_TRUE(fs::exists("total.hrm"));
+    EXPECT_EQ(read_text_file("total.hrm"), read_text_file(scenario / "expected-total.hrm"));
+}
+
+// Test names may hold only letters, digits and '_'.
+std::string scenario_test_name(const testing::TestParamInfo<std::string>& scenario)
+{
+    std::string name = scenario.param;
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(scenarios, scenario_test, testing::ValuesIn(scenario_names()), scenario_test_name);
+
+// ---------------------------------------------------------------------------
+// Help
+
+TEST(help, without_arguments_prints_help_and_touches_nothing)
+{
+    scoped_temp_dir dir;
+    const run_result result = run_pulsemeld({});
+    EXPECT_EQ(result.output, help_text + "\n\n");
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_TRUE(directory_entries().empty());
+}
+
+TEST(help, a_help_argument_anywhere_gives_the_run_without_arguments)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"-h"},
+        {"--help"},
+        {"/?"},
+        {"a.hrm", "-h"},            // after an input
+        {"/i5", "--help", "a.hrm"}, // between an option and an input
+        {"*", "/?"},                // after a pattern that finds the input
+    };
+    scoped_temp_dir dir;
+    write_text_file("a.hrm", hrm_text({"20030218", "9:30:00.0"}));
+    for (const std::vector<std::string>& arguments : cases) {
+        SCOPED_TRACE(joined(arguments));
+        const run_result result = run_pulsemeld(arguments);
+        EXPECT_EQ(result.output, help_text + "\n\n");
+        EXPECT_EQ(result.exit_status, 0);
+        EXPECT_EQ(directory_entries(), std::vector<std::string> {"a.hrm"});
+    }
+}
+
+TEST(help, arguments_that_only_look_like_help_are_patterns)
+{
+    scoped_temp_dir dir;
+    write_text_file("a.hrm", hrm_text({"20030218", "9:30:00.0"}));
+    const run_result result = run_pulsemeld({"a.hrm", "-help", "--HELP", "-h*"});
+    EXPECT_EQ(result.output, reading("a.hrm", "20030218", "9:30:00.0") + "\n" + adding("a.hrm") + writing + "\n");
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_TRUE(fs::exists("total.hrm"));
+}
+
+// ---------------------------------------------------------------------------
+// Ordering
+
+struct named_recording {
+    std::string name;
+    std::string date;
+    std::string start;
+};
+
+TEST(ordering, inputs_are_joined_in_order_of_date_and_start_time)
+{
+    struct order_case {
+        const char* what;
+        std::vector<named_recording> files; // named in this order
+        std::vector<std::string> joined_order;
+    };
+    const order_case cases[] = {
+        {"the date decides first",
+            {{"x.hrm", "20030220", "8:00:00.0"}, {"y.hrm", "20030219", "23:00:00.0"}},
+            {"y.hrm", "x.hrm"}},
+        {"a one-digit hour sorts before ten o'clock",
+            {{"late.hrm", "20030218", "10:00:00.0"}, {"early.hrm", "20030218", "9:59:59.0"}},
+            {"early.hrm", "late.hrm"}},
+        {"a leading zero and a one-digit hour compare alike",
+            {{"b.hrm", "20030218", "9:45:00.0"}, {"a.hrm", "20030218", "09:30:00.0"}},
+            {"a.hrm", "b.hrm"}},
+        {"equal keys keep the order of reading",
+            {{"second.hrm", "20030218", "9:30:00.0"}, {"first.hrm", "20030218", "9:30:00.0"}},
+            {"second.hrm", "first.hrm"}},
+        {"keys that are equal after padding keep the order of reading",
+            {{"padded.hrm", "20030218", "09:30:00.0"}, {"bare.hrm", "20030218", "9:30:00.0"}},
+            {"padded.hrm", "bare.hrm"}},
+        {"three inputs named in reverse order",
+            {{"c.hrm", "20030303", "12:00:00.0"}, {"b.hrm", "20030302", "12:00:00.0"},
+                {"a.hrm", "20030301", "7:00:00.0"}},
+            {"a.hrm", "b.hrm", "c.hrm"}},
+    };
+    for (const order_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scoped_temp_dir dir;
+        std::vector<std::string> arguments;
+        std::string expected;
+        for (const named_recording& file : c.files) {
+            write_text_file(file.name, hrm_text({file.date, file.start, 2, 1}));
+            arguments.push_back(file.name);
+            expected += reading(file.name, file.date, file.start);
+        }
+        expected += "\n";
+        for (const std::string& name : c.joined_order)
+            expected += adding(name);
+        expected += writing + "\n";
+
+        const run_result result = run_pulsemeld(arguments);
+        EXPECT_EQ(result.output, expected);
+        EXPECT_EQ(result.exit_status, 0);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The smoothing option
+
+TEST(smoothing_option, is_read_from_slash_i_arguments_only)
+{
+    struct option_case {
+        std::vector<std::string> arguments;
+        int window; // 0: no smoothing
+    };
+    const option_case cases[] = {
+        {{"/i5", "p.hrm"}, 5},
+        {{"p.hrm", "/i5"}, 5},                    // after the patterns as before them
+        {{"/i12x", "p.hrm"}, 12},                 // digits up to the first other character
+        {{"/i 4", "p.hrm"}, 4},                   // white space before the digits is skipped
+        {{"/i99999999999", "p.hrm"}, 2147483647}, // saturates, and still finishes at once
+        {{"/i3", "p.hrm", "/i7"}, 7},             // the last one holds
+        {{"/i7", "p.hrm", "/i0"}, 0},             // even when it turns smoothing off
+        {{"/i", "p.hrm"}, 0},
+        {{"/ix", "p.hrm"}, 0},
+        {{"/i-3", "p.hrm"}, 0},
+        {{"/i0", "p.hrm"}, 0},
+        {{"/I5", "p.hrm"}, 0},                    // only a lower-case i
+        {{"x/i5", "p.hrm"}, 0},                   // only at the start
+    };
+    scoped_temp_dir dir;
+    const std::string input = hrm_text({"20030218", "9:30:00.0", 5, 6});
+    write_text_file("p.hrm", input);
+    for (const option_case& c : cases) {
+        SCOPED_TRACE(joined(c.arguments));
+        const run_result result = run_pulsemeld(c.arguments);
+        EXPECT_EQ(result.output,
+            reading("p.hrm", "20030218", "9:30:00.0") + "\n" + adding("p.hrm")
+                + (c.window > 0 ? interpolating(c.window) : "") + writing + "\n");
+        EXPECT_EQ(result.exit_status, 0);
+        // Power rises from sample to sample, so any smoothing changes it.
+        EXPECT_EQ(read_text_file("total.hrm") != input, c.window > 0);
+    }
+}
+
+TEST(smoothing_option, needs_a_power_column)
+{
+    scoped_temp_dir dir;
+    const std::string input = hrm_text({"20030218", "9:30:00.0", 4, 6});
+    write_text_file("f.hrm", input);
+    const run_result result = run_pulsemeld({"/i3", "f.hrm"});
+    EXPECT_EQ(result.output, reading("f.hrm", "20030218", "9:30:00.0") + "\n" + adding("f.hrm") + writing + "\n");
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(read_text_file("total.hrm"), input);
+}
+
+// ---------------------------------------------------------------------------
+// Finding the inputs
+
+TEST(finding_inputs, star_takes_only_hrm_files_that_are_not_the_output)
+{
+    scoped_temp_dir dir;
+    write_text_file("one.hrm", hrm_text({"20030302", "8:00:00.0", 2, 1}));
+    write_text_file("two.HRM", hrm_text({"20030301", "8:00:00.0", 2, 1}));
+    for (const char* skipped : {"three.Hrm", "notes.txt", "Total.Hrm", ".x.hrm"})
+        write_text_file(skipped, hrm_text({"20030101", "8:00:00.0", 2, 1}));
+    fs::create_directory("sub.hrm");
+    ASSERT_EQ(mkfifo("x.hrm", 0644), 0);
+
+    const run_result result = run_pulsemeld_guarded({"*"});
+    EXPECT_EQ(result.output,
+        reading("one.hrm", "20030302", "8:00:00.0") + reading("two.HRM", "20030301", "8:00:00.0") + "\n"
+            + adding("two.HRM") + adding("one.hrm") + writing + "\n");
+    EXPECT_EQ(result.exit_status, 0);
+}
+
+TEST(finding_inputs, names_are_taken_by_substring_and_only_total_hrm_is_refused)
+{
+    scoped_temp_dir dir;
+    for (const char* name : {"one.hrm.old", "total.hrm.bak", "xtotal.hrm"})
+        write_text_file(name, hrm_text({"20030301", "8:00:00.0", 2, 1}));
+    for (const char* name : {"a.hRm", "TOTAL.HRM", "tOtAl.HrM"})
+        write_text_file(name, hrm_text({"20030101", "8:00:00.0", 2, 1}));
+
+    const run_result result = run_pulsemeld({"*"});
+    EXPECT_EQ(result.output,
+        reading("one.hrm.old", "20030301", "8:00:00.0") + reading("total.hrm.bak", "20030301", "8:00:00.0")
+            + reading("xtotal.hrm", "20030301", "8:00:00.0") + "\n" + adding("one.hrm.old") + adding("total.hrm.bak")
+            + adding("xtotal.hrm") + writing + "\n");
+}
+
+TEST(finding_inputs, a_pattern_with_a_directory_part_opens_bare_names_here)
+{
+    scoped_temp_dir dir;
+    fs::create_directory("sub");
+    write_text_file("a.hrm", hrm_text({"20030301", "8:00:00.0", 2, 1}));
+    write_text_file("sub/a.hrm", hrm_text({"20020202", "7:00:00.0", 2, 1}));
+    write_text_file("sub/b.hrm", hrm_text({"20020202", "7:00:00.0", 2, 1}));
+
+    const run_result result = run_pulsemeld({"sub/*.hrm"});
+    EXPECT_EQ(result.output,
+        reading("a.hrm", "20030301", "8:00:00.0") + cannot_open("b.hrm") + "\n" + adding("a.hrm") + writing + "\n");
+    EXPECT_EQ(result.exit_status, 0);
+}
+
+TEST(finding_inputs, a_fifo_or_directory_is_never_read_and_never_blocks)
+{
+    scoped_temp_dir dir;
+    ASSERT_EQ(mkfifo("x.hrm", 0644), 0);
+    fs::create_directory("d.hrm");
+    fs::create_directory("sub");
+    write_text_file("sub/x.hrm", hrm_text({"20030301", "8:00:00.0", 2, 1}));
+    write_text_file("sub/d.hrm", hrm_text({"20030301", "8:00:00.0", 2, 1}));
+
+    // The names found in sub/ are opened here, where they are a FIFO and a
+    // directory.
+    const run_result result = run_pulsemeld_guarded({"x.hrm", "d.hrm", "*", "sub/x.hrm", "sub/d.hrm"});
+    EXPECT_EQ(result.output, cannot_open("x.hrm") + cannot_open("d.hrm") + "\n" + writing + "\n");
+    EXPECT_EQ(result.exit_status, 0);
+}
+
+// ---------------------------------------------------------------------------
+// Reading and writing back
+
+TEST(round_trip, a_joined_file_read_again_is_written_unchanged)
+{
+    scoped_temp_dir dir;
+    write_text_file("a.hrm", hrm_text({"20030301", "8:00:00.0", 6, 4, 3}));
+    write_text_file("b.hrm", hrm_text({"20030302", "8:00:00.0", 6, 3, 2}));
+    ASSERT_EQ(run_pulsemeld({"a.hrm", "b.hrm"}).exit_status, 0);
+    fs::rename("total.hrm", "joined.hrm");
+
+    const run_result result = run_pulsemeld({"joined.hrm"});
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(read_text_file("total.hrm"), read_text_file("joined.hrm"));
+}
+
+TEST(round_trip, crlf_inputs_give_the_same_run_as_lf_inputs)
+{
+    const recording a {"20030301", "8:00:00.0", 6, 4, 3};
+    const recording b {"20030302", "8:00:00.0", 6, 3, 2};
+    run_result lf_run;
+    std::string lf_total;
+    {
+        scoped_temp_dir dir;
+        write_text_file("a.hrm", hrm_text(a));
+        write_text_file("b.hrm", hrm_text(b));
+        lf_run = run_pulsemeld({"b.hrm", "a.hrm", "/i3"});
+        lf_total = read_text_file("total.hrm");
+    }
+    scoped_temp_dir dir;
+    write_text_file("a.hrm", with_crlf(hrm_text(a)));
+    write_text_file("b.hrm", with_crlf(hrm_text(b)));
+    const run_result crlf_run = run_pulsemeld({"b.hrm", "a.hrm", "/i3"});
+    EXPECT_EQ(crlf_run.output, lf_run.output);
+    EXPECT_EQ(read_text_file("total.hrm"), lf_total);
+}
+
+TEST(output_file, is_created_with_the_permissions_of_any_new_file)
+{
+    scoped_temp_dir dir;
+    write_text_file("a.hrm", hrm_text({"20030301", "8:00:00.0"}));
+    const mode_t mask = umask(0);
+    umask(mask);
+    ASSERT_EQ(run_pulsemeld({"a.hrm"}).exit_status, 0);
+    struct stat status { };
+    ASSERT_EQ(stat("total.hrm", &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0666 & ~mask);
+}
+
+// ---------------------------------------------------------------------------
+// Failures to write "total.hrm"
+
+std::string failed_run_output()
+{
+    return reading("a.hrm", "20030301", "8:00:00.0") + "\n" + adding("a.hrm") + writing + write_error + "\n";
+}
+
+TEST(write_failure, a_directory_named_total_hrm_is_reported_and_kept)
+{
+    scoped_temp_dir dir;
+    write_text_file("a.hrm", hrm_text({"20030301", "8:00:00.0"}));
+    fs::create_directory("total.hrm");
+    write_text_file("total.hrm/kept", "old\n");
+
+    const run_result result = run_pulsemeld({"a.hrm"});
+    EXPECT_EQ(result.output, failed_run_output());
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(directory_entries(), (std::vector<std::string> {"a.hrm", "total.hrm", "total.hrm/kept"}));
+}
+
+TEST(write_failure, a_file_size_limit_keeps_the_old_total_hrm)
+{
+    scoped_temp_dir dir;
+    write_text_file("a.hrm", hrm_text({"20030301", "8:00:00.0", 6, 500}));
+    const std::string old_total = "[Params]\nDate=20020101\n";
+    write_text_file("total.hrm", old_total);
+
+    const run_result result = run_pulsemeld_guarded({"a.hrm"}, 4096);
+    EXPECT_EQ(result.output, failed_run_output());
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(read_text_file("total.hrm"), old_total);
+    EXPECT_EQ(directory_entries(), (std::vector<std::string> {"a.hrm", "total.hrm"}));
+
+    // Without the limit the same run succeeds and replaces it.
+    const run_result retry = run_pulsemeld({"a.hrm"});
+    EXPECT_EQ(retry.exit_status, 0);
+    EXPECT_EQ(read_text_file("total.hrm"), read_text_file("a.hrm"));
+    EXPECT_EQ(directory_entries(), (std::vector<std::string> {"a.hrm", "total.hrm"}));
+}
+
+// ---------------------------------------------------------------------------
+// The lap table's limit of 1024 laps
+
+TEST(lap_limit, laps_past_the_table_are_left_out_with_one_warning)
+{
+    struct lap_case {
+        const char* what;
+        std::vector<int> laps; // of each input, in date order
+        bool warned;
+    };
+    const lap_case cases[] = {
+        // 1000 laps, a marker and 23 laps fill the table exactly.
+        {"the table filled exactly", {1000, 23}, false},
+        // The second input fills the table and loses 7 laps; the third
+        // loses its marker and its laps without a second warning.
+        {"the table overflows twice", {1000, 30, 5}, true},
+    };
+    for (const lap_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scoped_temp_dir dir;
+        std::vector<std::string> arguments;
+        std::vector<recording> inputs;
+        std::string readings;
+        std::string addings;
+        for (std::size_t i = 0; i < c.laps.size(); ++i) {
+            const std::string name = "in" + std::to_string(i) + ".hrm";
+            inputs.push_back({"2003030" + std::to_string(i + 1), "8:00:00.0", 2, 3, c.laps[i]});
+            write_text_file(name, hrm_text(inputs.back()));
+            arguments.push_back(name);
+            readings += reading(name, inputs.back().date, inputs.back().start);
+            addings += adding(name) + (c.warned && i == 1 ? lap_warning : "");
+        }
+
+        const run_result result = run_pulsemeld(arguments);
+        EXPECT_EQ(result.output, readings + "\n" + addings + writing + "\n");
+        EXPECT_EQ(result.exit_status, 0);
+
+        const std::unique_ptr<fileinfo> total = read_record("total.hrm");
+        EXPECT_EQ(total->lap_count, max_laps);
+        EXPECT_STREQ(total->laps[1000].note, "FILES MERGED HERE!");
+        EXPECT_EQ(total->laps[1000].time, length_of(inputs[0]));
+        // The last lap kept is the second input's 23rd, moved on.
+        EXPECT_STREQ(total->laps[1023].note, "lap 23");
+        EXPECT_EQ(total->laps[1023].time, length_of(inputs[0]) + 23);
+        // Everything but laps is joined in full.
+        EXPECT_EQ(sample_count(*total), 3 * static_cast<int>(inputs.size()));
+        EXPECT_EQ(total->length, length_of(inputs[0]) * static_cast<int>(inputs.size()));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The real recordings, when they are at hand
+
+const fs::path recordings_dir = fs::path(PULSEMELD_SOURCE_DIR) / ".." / "shared" / "recordings";
+
+// In order of date and start time.
+const named_recording real_recordings[] = {
+    {"ride-20021120-a.hrm", "20021120", "13:10:42.0"},
+    {"ride-20021120-b.hrm", "20021120", "14:07:44.0"},
+    {"run-20021225.hrm", "20021225", "10:21:04.0"},
+    {"run-20030413.hrm", "20030413", "9:16:56.0"},
+    {"run-20040426.hrm", "20040426", "11:09:37.0"},
+    {"run-20040912.hrm", "20040912", "7:26:07.0"},
+    {"ride-20041109.hrm", "20041109", "17:56:42.0"},
+    {"ride-20050416.hrm", "20050416", "9:56:32.0"},
+    {"session-20050417.hrm", "20050417", "8:59:03.0"},
+};
+
+class real_recordings_test : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!fs::is_directory(recordings_dir))
+            GTEST_SKIP() << "no real recordings at " << recordings_dir;
+    }
+
+    // Copies the recordings (and their README) into the working directory,
+    // with CR LF line ends if asked.
+    static void copy_recordings(bool crlf)
+    {
+        for (const fs::directory_entry& entry : fs::directory_iterator(recordings_dir)) {
+            const std::string text = read_text_file(entry.path());
+            write_text_file(entry.path().filename(), crlf ? with_crlf(text) : text);
+        }
+    }
+
+    static std::string joined_output(const std::vector<const named_recording*>& read_order)
+    {
+        std::string expected;
+        for (const named_recording* r : read_order)
+            expected += reading(r->name, r->date, r->start);
+        expected += "\n";
+        for (const named_recording& r : real_recordings)
+            expected += adding(r.name);
+        return expected + writing + "\n";
+    }
+
+    // The inputs, read with the tool's reader, in order of date.
+    static std::vector<std::unique_ptr<fileinfo>> read_inputs()
+    {
+        std::vector<std::unique_ptr<fileinfo>> inputs;
+        for (const named_recording& r : real_recordings)
+            inputs.push_back(read_record(r.name));
+        return inputs;
+    }
+
+    scoped_temp_dir dir;
+};
+
+std::vector<int> values_of(const int* first, std::size_t count)
+{
+    return std::vector<int>(first, first + count);
+}
+
+// Each input's laps follow, moved on by the lengths before them, with a
+// marker lap at every join.
+void expect_laps_joined(const fileinfo& total, const std::vector<std::unique_ptr<fileinfo>>& inputs)
+{
+    int position = 0;
+    int length = 0;
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        SCOPED_TRACE(inputs[i]->filename);
+        if (i > 0) {
+            EXPECT_STREQ(total.laps[position].note, "FILES MERGED HERE!");
+            EXPECT_EQ(total.laps[position].time, length);
+            EXPECT_EQ(values_of(total.laps[position].values, lap_value_count), std::vector<int>(lap_value_count, 0));
+            ++position;
+        }
+        for (int k = 0; k < inputs[i]->lap_count; ++k, ++position) {
+            const lap& own = inputs[i]->laps[k];
+            EXPECT_EQ(total.laps[position].time, own.time + length);
+            EXPECT_EQ(values_of(total.laps[position].values, lap_value_count), values_of(own.values, lap_value_count));
+            EXPECT_STREQ(total.laps[position].note, own.note);
+        }
+        length += inputs[i]->length;
+    }
+    EXPECT_EQ(total.lap_count, position);
+    EXPECT_EQ(total.length, length);
+}
+
+// Summary rows of totals are summed; the four-value rows of limits are the
+// first input's.
+void expect_summaries_joined(const fileinfo& total, const std::vector<std::unique_ptr<fileinfo>>& inputs)
+{
+    const fileinfo& first = *inputs.front();
+    for (int index = 0; index < summary123_count; ++index) {
+        const bool limit_row = (index >= 6 && index < 10) || (index >= 16 && index < 20) || (index >= 26 && index < 30);
+        int expected = first.summary123[index];
+        for (std::size_t i = 1; i < inputs.size() && !limit_row; ++i)
+            expected += inputs[i]->summary123[index];
+        EXPECT_EQ(total.summary123[index], expected) << "summary123[" << index << "]";
+    }
+    for (int index = 0; index < summary_th_count; ++index) {
+        const bool limit_row = index >= 6 && index < 10;
+        int expected = first.summary_th[index];
+        for (std::size_t i = 1; i < inputs.size() && !limit_row; ++i)
+            expected += inputs[i]->summary_th[index];
+        EXPECT_EQ(total.summary_th[index], expected) << "summary_th[" << index << "]";
+    }
+    EXPECT_EQ(values_of(total.hrzones, hrzone_count), values_of(first.hrzones, hrzone_count));
+    EXPECT_EQ(values_of(total.trip, trip_count), values_of(inputs.back()->trip, trip_count));
+}
+
+// Every input's samples follow in turn, in the first input's columns.
+void expect_samples_joined(const fileinfo& total, const std::vector<std::unique_ptr<fileinfo>>& inputs)
+{
+    int samples = 0;
+    for (const auto& input : inputs)
+        samples += sample_count(*input);
+    ASSERT_EQ(sample_count(total), samples);
+    ASSERT_EQ(total.hrd_cols, inputs.front()->hrd_cols);
+    const sample* joined_sample = total.hrdata_head->next;
+    for (const auto& input : inputs) {
+        for (const sample* own = input->hrdata_head->next; own != nullptr; own = own->next) {
+            ASSERT_EQ(values_of(joined_sample->col, total.hrd_cols), values_of(own->col, total.hrd_cols))
+                << input->filename;
+            joined_sample = joined_sample->next;
+        }
+    }
+}
+
+TEST_F(real_recordings_test, named_in_reverse_order_are_read_so_and_joined_by_date)
+{
+    copy_recordings(false);
+    std::vector<std::string> arguments;
+    std::vector<const named_recording*> read_order;
+    for (auto r = std::rbegin(real_recordings); r != std::rend(real_recordings); ++r) {
+        arguments.push_back(r->name);
+        read_order.push_back(&*r);
+    }
+    const run_result result = run_pulsemeld(arguments);
+    EXPECT_EQ(result.output, joined_output(read_order));
+    EXPECT_EQ(result.exit_status, 0);
+}
+
+TEST_F(real_recordings_test, found_by_star_are_read_in_byte_order_and_joined_by_date)
+{
+    copy_recordings(false);
+    std::vector<const named_recording*> read_order;
+    for (const named_recording& r : real_recordings)
+        read_order.push_back(&r);
+    std::sort(read_order.begin(), read_order.end(),
+        [](const named_recording* a, const named_recording* b) { return a->name < b->name; });
+
+    const run_result result = run_pulsemeld({"*"});
+    EXPECT_EQ(result.output, joined_output(read_order));
+    EXPECT_EQ(result.exit_status, 0);
+}
+
+TEST_F(real_recordings_test, the_joined_recording_holds_every_input_in_full)
+{
+    copy_recordings(false);
+    ASSERT_EQ(run_pulsemeld({"*"}).exit_status, 0);
+    const std::vector<std::unique_ptr<fileinfo>> inputs = read_inputs();
+    const std::unique_ptr<fileinfo> total = read_record("total.hrm");
+
+    EXPECT_STREQ(total->date_str, inputs.front()->date_str);
+    EXPECT_STREQ(total->starttime_str, inputs.front()->starttime_str);
+    expect_laps_joined(*total, inputs);
+    expect_summaries_joined(*total, inputs);
+    expect_samples_joined(*total, inputs);
+}
+
+TEST_F(real_recordings_test, crlf_copies_give_a_byte_identical_total)
+{
+    copy_recordings(false);
+    ASSERT_EQ(run_pulsemeld({"*"}).exit_status, 0);
+    const std::string lf_total = read_text_file("total.hrm");
+
+    copy_recordings(true);
+    const run_result crlf_run = run_pulsemeld({"*"});
+    EXPECT_EQ(crlf_run.exit_status, 0);
+    EXPECT_EQ(read_text_file("total.hrm"), lf_total);
+}
+
+} // namespace
