@@ -3,6 +3,7 @@
 #include "fileinfo.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdio>
 
 #include "int_text.h"
@@ -26,6 +27,7 @@ const char* after_separator(const char* text, char separator)
 
 lap& lap_table::operator[](int index)
 {
+    assert(index >= 0 && index < max_laps);
     const auto needed = static_cast<std::size_t>(index) + 1;
     if (laps_in_use.size() < needed)
         laps_in_use.resize(std::max(needed, std::min<std::size_t>(2 * laps_in_use.size(), max_laps)), lap{});

@@ -1,1 +1,247 @@
+// The record itself: a fresh record, the lap table, the sample list and the
+// two conversions of the time unit.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "fileinfo.h"
+
+namespace {
+
+template <typename T, std::size_t N>
+bool all_zero(const T (&values)[N])
+{
+    return std::all_of(values, values + N, [](const T& value) { return value == T{}; });
+}
+
+bool is_fresh_lap(const lap& entry)
+{
+    return entry.time == 0 && all_zero(entry.values) && entry.note[0] == '\0';
+}
+
+void expect_fresh(const fileinfo& record)
+{
+    EXPECT_EQ(0, record.hrd_cols);
+    EXPECT_STREQ("", record.filename);
+    EXPECT_STREQ("", record.date_str);
+    EXPECT_STREQ("", record.starttime_str);
+    EXPECT_TRUE(record.has_summary123);
+    EXPECT_EQ(0, record.lap_count);
+    for (int i = 0; i < max_laps; ++i)
+        EXPECT_TRUE(is_fresh_lap(record.laps[i])) << "lap " << i;
+    ASSERT_NE(nullptr, record.hrdata_head);
+    EXPECT_EQ(record.hrdata_head, record.hrdata_tail);
+    EXPECT_EQ(nullptr, record.hrdata_head->next);
+    EXPECT_EQ(0, record.parse_section);
+    EXPECT_EQ(0, record.parse_row);
+    EXPECT_EQ(0, record.version_no);
+    EXPECT_EQ(0, record.monitor);
+    EXPECT_STREQ("", record.smode);
+    EXPECT_EQ(0, record.length);
+    EXPECT_EQ(0, record.interval);
+    EXPECT_TRUE(all_zero(record.upper));
+    EXPECT_TRUE(all_zero(record.lower));
+    for (const char* timer : record.timer)
+        EXPECT_STREQ("", timer);
+    EXPECT_EQ(0, record.active_limit);
+    EXPECT_EQ(0, record.max_hr);
+    EXPECT_EQ(0, record.rest_hr);
+    EXPECT_EQ(0, record.start_delay);
+    EXPECT_EQ(0, record.vo2max);
+    EXPECT_EQ(0, record.weight);
+    EXPECT_STREQ("", record.note);
+    EXPECT_TRUE(all_zero(record.summary123));
+    EXPECT_TRUE(all_zero(record.summary_th));
+    EXPECT_TRUE(all_zero(record.hrzones));
+    EXPECT_TRUE(all_zero(record.trip));
+}
+
+TEST(record_test, fresh_record_is_empty)
+{
+    const fileinfo record;
+    expect_fresh(record);
+}
+
+// The constructor must set every field itself: a record built over memory
+// full of stale bytes is as empty as one built over zeroed memory.
+TEST(record_test, fresh_record_owes_nothing_to_its_memory)
+{
+    alignas(fileinfo) unsigned char storage[sizeof(fileinfo)];
+    std::memset(storage, 0xA5, sizeof storage);
+    const fileinfo* record = new (storage) fileinfo;
+    expect_fresh(*record);
+    record->~fileinfo();
+}
+
+// The table hands out laps as they are written; every lap not written stays
+// all zeros with an empty note, and a written lap keeps its values while
+// the table grows.
+TEST(record_test, lap_table_keeps_written_laps_and_zeros_the_rest)
+{
+    fileinfo record;
+    record.laps[0].time = 11;
+    std::strcpy(record.laps[0].note, "first");
+    record.laps[600].values[26] = 22;
+    record.laps[max_laps - 1].time = 33;
+    std::strcpy(record.laps[max_laps - 1].note, "last");
+
+    const fileinfo& read_only = record;
+    EXPECT_EQ(11, read_only.laps[0].time);
+    EXPECT_STREQ("first", read_only.laps[0].note);
+    EXPECT_EQ(22, read_only.laps[600].values[26]);
+    EXPECT_EQ(33, read_only.laps[max_laps - 1].time);
+    EXPECT_STREQ("last", read_only.laps[max_laps - 1].note);
+    for (int i = 0; i < max_laps; ++i) {
+        const bool written = i == 0 || i == 600 || i == max_laps - 1;
+        EXPECT_TRUE(written || is_fresh_lap(read_only.laps[i])) << "lap " << i;
+    }
+}
+
+TEST(record_test, add_sample_appends_behind_the_sentinel_in_call_order)
+{
+    fileinfo record;
+    const sample* const sentinel = record.hrdata_head;
+    EXPECT_EQ(0, record.add_sample(1, 2, 3, 4, 5, 6));
+    EXPECT_EQ(0, record.add_sample(-1, -2, -3, -4, -5, -6));
+    EXPECT_EQ(0, record.add_sample(INT_MAX, INT_MIN, 0, 0, 0, 7));
+
+    EXPECT_EQ(sentinel, record.hrdata_head);
+    const sample* first = sentinel->next;
+    ASSERT_NE(nullptr, first);
+    const sample* second = first->next;
+    ASSERT_NE(nullptr, second);
+    const sample* third = second->next;
+    ASSERT_NE(nullptr, third);
+    EXPECT_EQ(nullptr, third->next);
+    EXPECT_EQ(third, record.hrdata_tail);
+    const int expected[3][sample_columns] = {
+        {1, 2, 3, 4, 5, 6}, {-1, -2, -3, -4, -5, -6}, {INT_MAX, INT_MIN, 0, 0, 0, 7}};
+    const sample* nodes[3] = {first, second, third};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(std::equal(expected[i], expected[i] + sample_columns, nodes[i]->col));
+    }
+}
+
+// Enough samples to fill many blocks of the record's node storage: none is
+// lost, reordered or overwritten where one block ends and the next begins.
+TEST(record_test, long_sample_list_keeps_every_sample_in_order)
+{
+    constexpr int count = 300000;
+    fileinfo record;
+    for (int i = 0; i < count; ++i)
+        record.add_sample(i, i + 1, i + 2, i + 3, -i, i % 7);
+    int index = 0;
+    const sample* last = nullptr;
+    for (const sample* node = record.hrdata_head->next; node != nullptr; node = node->next, ++index) {
+        const int expected[sample_columns] = {index, index + 1, index + 2, index + 3, -index, index % 7};
+        if (!std::equal(expected, expected + sample_columns, node->col)) {
+            ADD_FAILURE() << "sample " << index << " holds wrong values";
+            break;
+        }
+        last = node;
+    }
+    EXPECT_EQ(count, index);
+    EXPECT_EQ(last, record.hrdata_tail);
+}
+
+struct str2int_case {
+    const char* text;
+    int expected;
+};
+
+TEST(record_test, time_str2int_converts_time_text_to_tenths)
+{
+    const str2int_case cases[] = {
+        {"1:00:00.0", 36000},
+        {"0:01:02.3", 623},
+        {"0:00:00.0", 0},
+        {"0:00:01.25", 35},            // the fraction is a whole number of tenths
+        {"10:00:00.0", 360000},
+        {"0:75:90.0", 45900},          // minutes and seconds are not limited to 59
+        {" 1: 2: 3. 4", 37234},        // each part skips its leading white space
+        {"12:34:56.7\tjunk", 452967},  // text after the fraction is ignored
+        // Negative parts: each sign belongs to its own part only.
+        {"-1:00:00.0", -36000},
+        {"0:00:00.-5", -5},
+        {"-0:30:00.0", 18000},
+        {"1:-1:00.0", 35400},
+        // A missing separator moves to the end of the text, so that part and
+        // every later one read 0.
+        {"", 0},
+        {"abc", 0},
+        {"::.", 0},
+        {"5", 180000},
+        {"1:30", 54000},
+        {"1:30:15", 54150},
+        {"1:30.5", 54000},             // the '.' is searched only after the second ':'
+        {"1:2.5:3.4", 37234},          // ... and after it, not before it
+        // 32-bit two's complement wrap.
+        {"59652:19:24.7", INT_MAX},
+        {"59652:19:24.8", INT_MIN},
+        {"60000:00:00.0", -2134967296},
+        {"0:00:01.2147483647", INT_MIN + 9},
+        {"99999999999:00:00.0", -36000}, // saturated hours times 36000, wrapped
+    };
+    for (const str2int_case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.text));
+        EXPECT_EQ(c.expected, fileinfo::time_str2int(c.text));
+    }
+}
+
+struct int2str_case {
+    int tenths;
+    const char* expected;
+};
+
+TEST(record_test, time_int2str_formats_tenths_as_time_text)
+{
+    const int2str_case cases[] = {
+        {0, "0:00:00.0"},
+        {1, "0:00:00.1"},
+        {599, "0:00:59.9"},
+        {623, "0:01:02.3"},
+        {35999, "0:59:59.9"},
+        {36000, "1:00:00.0"},
+        {360000, "10:00:00.0"},
+        {864000, "24:00:00.0"}, // hours never wrap into days
+        {INT_MAX, "59652:19:24.7"},
+        // Truncating division: every part takes the sign of the value.
+        {-5, "0:00:00.-5"},
+        {-623, "0:-1:-2.-3"},
+        {-36000, "-1:00:00.0"},
+        {-36623, "-1:-1:-2.-3"},
+        {INT_MIN, "-59652:-19:-24.-8"},
+    };
+    for (const int2str_case& c : cases) {
+        SCOPED_TRACE(c.tenths);
+        EXPECT_STREQ(c.expected, fileinfo::time_int2str(c.tenths));
+    }
+}
+
+TEST(record_test, time_text_converts_back_to_every_value_from_zero_up)
+{
+    const int values[] = {0, 1, 9, 10, 599, 600, 35999, 36000, 863999, 123456789, INT_MAX - 1, INT_MAX};
+    for (const int value : values) {
+        SCOPED_TRACE(value);
+        EXPECT_EQ(value, fileinfo::time_str2int(fileinfo::time_int2str(value)));
+    }
+}
+
+// The text lives in one static buffer: each call overwrites the previous
+// text, and a pointer kept from an earlier call shows the latest one.
+TEST(record_test, time_int2str_reuses_one_buffer)
+{
+    const char* first = fileinfo::time_int2str(623);
+    const std::string first_text = first;
+    const char* second = fileinfo::time_int2str(36000);
+    EXPECT_EQ("0:01:02.3", first_text);
+    EXPECT_EQ(first, second);
+    EXPECT_STREQ("1:00:00.0", first);
+}
+
+} // namespace

@@ -35,8 +35,12 @@ private:
     std::filesystem::path previous_;
 };
 
+// Removes an existing file first: rewriting one in place waits for the old
+// blocks to be flushed on some file systems, which makes sweeps slow.
 inline void write_text_file(const std::filesystem::path& path, const std::string& contents)
 {
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
     std::ofstream out(path, std::ios::binary);
     out << contents;
 }
