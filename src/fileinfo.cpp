@@ -41,14 +41,11 @@ const lap& lap_table::operator[](int index) const
     return position < laps_in_use.size() ? laps_in_use[position] : never_written;
 }
 
-sample* sample_pool::allocate()
+void sample_pool::add_block()
 {
-    if (used_in_last_block == last_block_size) {
-        last_block_size = last_block_size == 0 ? first_block_size : std::min(2 * last_block_size, largest_block_size);
-        blocks.emplace_back(new sample[last_block_size]);
-        used_in_last_block = 0;
-    }
-    return &blocks.back()[used_in_last_block++];
+    last_block_size = last_block_size == 0 ? first_block_size : std::min(2 * last_block_size, largest_block_size);
+    blocks.emplace_back(new sample[last_block_size]);
+    used_in_last_block = 0;
 }
 
 fileinfo::fileinfo()
@@ -61,21 +58,6 @@ void fileinfo::construct_hrdata()
     hrdata_head = pool.allocate();
     hrdata_head->next = nullptr;
     hrdata_tail = hrdata_head;
-}
-
-int fileinfo::add_sample(int c0, int c1, int c2, int c3, int c4, int c5)
-{
-    sample* node = pool.allocate();
-    node->col[0] = c0;
-    node->col[1] = c1;
-    node->col[2] = c2;
-    node->col[3] = c3;
-    node->col[4] = c4;
-    node->col[5] = c5;
-    node->next = nullptr;
-    hrdata_tail->next = node;
-    hrdata_tail = node;
-    return 0;
 }
 
 int fileinfo::time_str2int(const char* text)

@@ -49,9 +49,16 @@ private:
 // with the list, so that appending costs no heap allocation per sample.
 class sample_pool {
 public:
-    sample* allocate();
+    sample* allocate()
+    {
+        if (used_in_last_block == last_block_size)
+            add_block();
+        return &blocks.back()[used_in_last_block++];
+    }
 
 private:
+    void add_block();
+
     std::vector<std::unique_ptr<sample[]>> blocks;
     std::size_t used_in_last_block = 0;
     std::size_t last_block_size = 0;
@@ -87,7 +94,20 @@ public:
     void power_interpolate(int samples);
 
     // Appends a sample with these six column values; returns 0.
-    int add_sample(int c0, int c1, int c2, int c3, int c4, int c5);
+    int add_sample(int c0, int c1, int c2, int c3, int c4, int c5)
+    {
+        sample* node = pool.allocate();
+        node->col[0] = c0;
+        node->col[1] = c1;
+        node->col[2] = c2;
+        node->col[3] = c3;
+        node->col[4] = c4;
+        node->col[5] = c5;
+        node->next = nullptr;
+        hrdata_tail->next = node;
+        hrdata_tail = node;
+        return 0;
+    }
 
     // "h:mm:ss.t" to tenths; parts whose separator is missing read 0.
     static int time_str2int(const char* text);

@@ -124,7 +124,9 @@ bool read_whole_file(int descriptor, file_contents& contents)
     // Room for the file, the zero, and one byte more so that the read that
     // finds the end needs no larger buffer; a file that grows meanwhile is
     // read whole all the same.
-    contents.reserve(static_cast<std::size_t>(status.st_size) + 2);
+    contents.size = 0;
+    if (contents.capacity < static_cast<std::size_t>(status.st_size) + 2)
+        contents.reserve(static_cast<std::size_t>(status.st_size) + 2);
     for (;;) {
         if (contents.capacity - contents.size <= 1)
             contents.reserve(2 * contents.capacity);
@@ -168,7 +170,9 @@ int fileinfo::read_file(const char* path)
         return 1;
     }
     std::printf("\nReading file \"%s\"", filename);
-    file_contents contents;
+    // One buffer serves every file of the run, so that a season of small
+    // recordings does not allocate and fault in a buffer per file.
+    static file_contents contents;
     const bool complete = read_whole_file(descriptor, contents);
     close(descriptor);
     if (!complete) {

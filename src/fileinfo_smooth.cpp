@@ -17,50 +17,76 @@ int mean(long long sum, index count)
     return static_cast<int>(sum / count);
 }
 
-// Before the window first slides, samples 1 to m take the means of m values
-// counted down from the newest end of the first full window.
-void smooth_start(const std::vector<int>& v, std::vector<int>& out, index n, index m)
+long long sum_of(const std::vector<int>& v, index first, index last)
 {
     long long sum = 0;
-    for (index k = n - m + 1; k <= n; ++k)
+    for (index k = first; k <= last; ++k)
         sum += v[k];
+    return sum;
+}
+
+// Walks the sample list forward to the sample at a given position. The
+// smoothed ranges come in ascending order, so one walk serves them all.
+class sample_walker {
+public:
+    explicit sample_walker(sample* first) : node(first) { }
+
+    int& power_at(index target)
+    {
+        for (; position < target; ++position)
+            node = node->next;
+        return node->col[power_column];
+    }
+
+private:
+    sample* node;
+    index position = 0;
+};
+
+// Before the window first slides, samples 1 to m take the means of m values
+// counted down from the newest end of the first full window.
+void smooth_start(const std::vector<int>& v, sample_walker& samples, index n, index m)
+{
+    if (static_cast<index>(v.size()) < n + 1)
+        return;
+    long long sum = sum_of(v, n - m + 1, n);
     for (index i = 1; i <= m; ++i) {
         if (i > 1)
             sum += static_cast<long long>(v[n - m - i + 2]) - v[n - i + 2];
-        out[i] = mean(sum, m);
+        samples.power_at(i) = mean(sum, m);
     }
 }
 
 // Centred means: m values before the sample, the sample and n - 1 - m after.
 // The first one is written only once the window has slid by two samples.
-void smooth_centre(const std::vector<int>& v, std::vector<int>& out, index n, index m)
+void smooth_centre(const std::vector<int>& v, sample_walker& samples, index n, index m)
 {
-    const index count = static_cast<index>(v.size());
     const index first = m + 2;
-    const index last = count - n + m;
+    const index last = static_cast<index>(v.size()) - n + m;
     if (first > last)
         return;
-    long long sum = 0;
-    for (index k = first - m; k <= first - m + n - 1; ++k)
-        sum += v[k];
+    long long sum = sum_of(v, first - m, first - m + n - 1);
     for (index i = first; i <= last; ++i) {
         if (i > first)
             sum += static_cast<long long>(v[i - m + n - 1]) - v[i - m - 1];
-        out[i] = mean(sum, n);
+        samples.power_at(i) = mean(sum, n);
     }
 }
 
 // Towards the end, where the window can no longer be centred, a sample takes
 // the mean of itself and every sample after it. Only samples that exist are
 // written, also when the recording is shorter than the window.
-void smooth_end(const std::vector<int>& v, std::vector<int>& out, index n, index m)
+void smooth_end(const std::vector<int>& v, sample_walker& samples, index n, index m)
 {
     const index count = static_cast<index>(v.size());
     const index first = std::max<index>(0, count - n + m + 1);
-    long long sum = count > 0 ? v[count - 1] : 0;
-    for (index i = count - 2; i >= first; --i) {
-        sum += v[i];
-        out[i] = mean(sum, count - i);
+    if (first > count - 2)
+        return;
+    long long sum = sum_of(v, first, count - 1);
+    for (index i = first; i <= count - 2; ++i) {
+        if (i > first)
+            sum -= v[i - 1];
+        samples.power_at(i) = mean(sum, count - i);
     }
 }
 
@@ -73,14 +99,12 @@ void fileinfo::power_interpolate(int samples)
     std::vector<int> before;
     for (const sample* node = hrdata_head->next; node != nullptr; node = node->next)
         before.push_back(node->col[power_column]);
-    std::vector<int> after = before;
+    if (before.empty())
+        return;
     const index n = samples;
     const index m = n / 2;
-    if (static_cast<index>(before.size()) >= n + 1)
-        smooth_start(before, after, n, m);
-    smooth_centre(before, after, n, m);
-    smooth_end(before, after, n, m);
-    std::size_t i = 0;
-    for (sample* node = hrdata_head->next; node != nullptr; node = node->next)
-        node->col[power_column] = after[i++];
+    sample_walker walker(hrdata_head->next);
+    smooth_start(before, walker, n, m);
+    smooth_centre(before, walker, n, m);
+    smooth_end(before, walker, n, m);
 }

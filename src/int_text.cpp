@@ -46,24 +46,8 @@ int read_int(const char* text)
     return value;
 }
 
-const char* read_int_field(const char* field, int& value)
+const char* read_any_int_field(const char* field, int& value)
 {
-    // Nearly every field of a recording is a short unsigned number that ends
-    // at a tab or at the end of the line; it needs no white space, sign or
-    // range handling.
-    unsigned digit = static_cast<unsigned char>(*field) - unsigned{'0'};
-    if (digit <= 9) {
-        unsigned magnitude = digit;
-        const char* end = field + 1;
-        for (int digits = 1; digits < 9 && (digit = static_cast<unsigned char>(*end) - unsigned{'0'}) <= 9; ++digits) {
-            magnitude = magnitude * 10 + digit;
-            ++end;
-        }
-        if (*end == '\t' || *end == '\0') {
-            value = static_cast<int>(magnitude);
-            return end;
-        }
-    }
     // Leading white space may hold the tab itself (two tabs in a row); the
     // next field then starts right after that tab.
     const char* first_tab = nullptr;

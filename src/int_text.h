@@ -8,10 +8,31 @@
 // behaviour.
 int read_int(const char* text);
 
+const char* read_any_int_field(const char* field, int& value);
+
 // Reads the integer at the start of a tab-separated field as read_int does,
 // and returns the first tab at or after the field's start, or the end of the
 // text when there is none.
-const char* read_int_field(const char* field, int& value);
+inline const char* read_int_field(const char* field, int& value)
+{
+    // Nearly every field of a recording is a short unsigned number that ends
+    // at a tab or at the end of the line; it needs no white space, sign or
+    // range handling.
+    unsigned digit = static_cast<unsigned char>(*field) - unsigned{'0'};
+    if (digit <= 9) {
+        unsigned magnitude = digit;
+        const char* end = field + 1;
+        for (int digits = 1; digits < 9 && (digit = static_cast<unsigned char>(*end) - unsigned{'0'}) <= 9; ++digits) {
+            magnitude = magnitude * 10 + digit;
+            ++end;
+        }
+        if (*end == '\t' || *end == '\0') {
+            value = static_cast<int>(magnitude);
+            return end;
+        }
+    }
+    return read_any_int_field(field, value);
+}
 
 // 32-bit two's complement arithmetic without undefined behaviour on overflow.
 inline int wrapping_add(int a, int b)

@@ -2,8 +2,8 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
-#include <vector>
 
 // The data goes, through one large buffer, to a new hidden file beside the
 // target; only commit() puts it in the target's place, after everything was
@@ -23,7 +23,7 @@ public:
     void write_row(const int* values, int count);
     void write_char(char c)
     {
-        if (used == buffer.size())
+        if (used == buffer_size)
             flush();
         buffer[used++] = c;
     }
@@ -40,6 +40,7 @@ private:
     std::string temporary;
     int descriptor = -1;
     bool failed = false;
-    std::vector<char> buffer;
+    static constexpr std::size_t buffer_size = 1 << 20;
+    std::unique_ptr<char[]> buffer;
     std::size_t used = 0;
 };

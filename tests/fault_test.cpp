@@ -1,1 +1,458 @@
+// Faults, end to end: the built tool on real files in temporary directories
+// when the file system, the resources or the inputs misbehave. Each test
+// states what the user sees and checks that no data was lost or damaged.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <filesystem>
+#include <memory>
+#include <poll.h>
+#include <random>
+#include <string>
+#include <sys/inotify.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "fileinfo.h"
+#include "test_helpers.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define UNDER_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define UNDER_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The console messages, in the tool's own formats.
+std::string reading(const std::string& name, const std::string& date = "20230415",
+                    const std::string& start = "10:00:00.0")
+{
+    return "\nReading file \"" + name + "\" - " + date + ", " + start;
+}
+
+std::string reading_without_date(const std::string& name)
+{
+    return "\nReading file \"" + name + "\"";
+}
+
+std::string cannot_open(const std::string& name)
+{
+    return "\n! ERROR: Couldn't open file \"" + name + "\"";
+}
+
+std::string adding(const std::string& name)
+{
+    return "\nAdding data from \"" + name + "\" to merged data";
+}
+
+std::string interpolating(int samples)
+{
+    return "\n\nInterpolating power data (" + std::to_string(samples) + " samples)";
+}
+
+const std::string writing = "\n\nWriting merged data to \"total.hrm\"";
+const std::string write_error = "\n! ERROR: Couldn't write file \"total.hrm\"";
+const std::string lap_warning = "\n! WARNING: more than 1024 laps, further laps are left out";
+
+// A recording with six columns. Sample j has the power 100 + j; lap k (from
+// 0) ends k + 1 tenths in and has the note "lap k+1".
+struct recording {
+    std::string date = "20230415";
+    std::string start = "10:00:00.0";
+    int samples = 3;
+    int laps = 0;
+};
+
+std::string sample_row(int power)
+{
+    return "120\t250\t80\t100\t" + std::to_string(power) + "\t5\n";
+}
+
+std::string lap_rows(int k)
+{
+    return std::string(fileinfo::time_int2str(k + 1)) + "\t140\t120\t135\t150\n" + "0\t0\t0\t0\t85\t120\n" +
+           "0\t0\t0\t0\t0\n" + "0\t200\t0\t250\t0\t0\n" + "0\t0\t0\t0\t0\t" + std::to_string(k) + "\n";
+}
+
+std::string hrm_text(const recording& r)
+{
+    std::string text = "[Params]\nDate=" + r.date + "\nStartTime=" + r.start +
+                       "\nLength=" + fileinfo::time_int2str(r.samples * 50) + "\nInterval=5\n\n[IntTimes]\n";
+    for (int k = 0; k < r.laps; ++k)
+        text += lap_rows(k);
+    text += "\n[IntNotes]\n";
+    for (int k = 0; k < r.laps; ++k)
+        text += std::to_string(k + 1) + "\tlap " + std::to_string(k + 1) + "\n";
+    text += "\n[HRData]\n";
+    for (int j = 0; j < r.samples; ++j)
+        text += sample_row(100 + j);
+    return text + "\n";
+}
+
+// The [HRData] section, the last of the file, as the writer lays it out.
+std::string hrdata_section(const std::string& text)
+{
+    const std::size_t start = text.find("[HRData]\n");
+    return start == std::string::npos ? "" : text.substr(start);
+}
+
+// The names in the working directory, hidden ones included, sorted.
+std::vector<std::string> directory_names()
+{
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator("."))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Reads an HRM file with the tool's own reader, keeping its console lines
+// out of the test's output.
+std::unique_ptr<fileinfo> read_record(const fs::path& path)
+{
+    auto record = std::make_unique<fileinfo>();
+    testing::internal::CaptureStdout();
+    const int result = record->read_file(path.c_str());
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(result, 0) << path;
+    return record;
+}
+
+// A run of the tool that has been started and not yet collected.
+struct started_run {
+    pid_t child;
+    int output;
+};
+
+// A run that has not ended by then has hung: it is killed, and the test
+// fails on its missing exit status instead of stalling.
+constexpr unsigned run_time_limit_seconds = 120;
+constexpr int no_limit = -1;
+
+// Starts the tool in the working directory with standard input closed and,
+// when resource is not no_limit, that resource limited in the child. SIGXFSZ
+// keeps its default action, so that a tool that did not ignore it would be
+// killed by a file-size limit.
+started_run start_pulsemeld(const std::vector<std::string>& arguments, int resource = no_limit, rlim_t limit = 0)
+{
+    int pipe_ends[2];
+    if (pipe(pipe_ends) != 0)
+        return {-1, -1};
+    const pid_t child = fork();
+    if (child == 0) {
+        const rlimit both{limit, limit};
+        if (resource != no_limit && setrlimit(resource, &both) != 0)
+            _exit(126);
+        std::signal(SIGXFSZ, SIG_DFL);
+        alarm(run_time_limit_seconds);
+        dup2(pipe_ends[1], STDOUT_FILENO);
+        close(pipe_ends[0]);
+        close(pipe_ends[1]);
+        close(STDIN_FILENO);
+        std::vector<char*> argv{const_cast<char*>(PULSEMELD_BINARY)};
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(PULSEMELD_BINARY, argv.data());
+        _exit(127);
+    }
+    close(pipe_ends[1]);
+    return {child, pipe_ends[0]};
+}
+
+run_result finish(const started_run& run)
+{
+    run_result result{"", -1};
+    if (run.child < 0)
+        return result;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = read(run.output, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        result.output.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(run.output);
+    int status = 0;
+    while (waitpid(run.child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(status))
+        result.exit_status = WEXITSTATUS(status);
+    return result;
+}
+
+run_result run_guarded(const std::vector<std::string>& arguments, int resource = no_limit, rlim_t limit = 0)
+{
+    return finish(start_pulsemeld(arguments, resource, limit));
+}
+
+// Waits until the file name in the working directory is opened; false after
+// the time limit.
+bool wait_for_open(int watch, const std::string& name)
+{
+    alignas(inotify_event) char buffer[4096];
+    pollfd ready{watch, POLLIN, 0};
+    while (poll(&ready, 1, static_cast<int>(run_time_limit_seconds * 1000)) > 0) {
+        const ssize_t got = read(watch, buffer, sizeof buffer);
+        for (ssize_t at = 0; at < got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            if (event->len > 0 && name == event->name)
+                return true;
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Writing "total.hrm" fails
+
+TEST(write_fault, a_file_size_limit_stops_the_write_and_the_old_total_hrm_is_kept)
+{
+    struct limit_case {
+        const char* what;
+        rlim_t bytes;
+    };
+    const limit_case cases[] = {
+        {"not a byte may be written", 0},
+        // The result is about 600 kB: the write stops part-way.
+        {"the write stops part-way", 100000},
+    };
+    for (const limit_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scoped_temp_dir dir;
+        const std::string input = hrm_text({"20230415", "10:00:00.0", 20000, 0});
+        write_text_file("a.hrm", input);
+        const std::string old_total = "[Params]\nDate=20020101\n";
+        write_text_file("total.hrm", old_total);
+
+        const run_result result = run_guarded({"a.hrm"}, RLIMIT_FSIZE, c.bytes);
+        EXPECT_EQ(result.output, reading("a.hrm") + "\n" + adding("a.hrm") + writing + write_error + "\n");
+        EXPECT_EQ(result.exit_status, 1);
+        EXPECT_EQ(read_text_file("total.hrm"), old_total);
+        EXPECT_EQ(read_text_file("a.hrm"), input);
+        // The half-written temporary file is gone.
+        EXPECT_EQ(directory_names(), (std::vector<std::string>{"a.hrm", "total.hrm"}));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Inputs that vanish or hold no recording
+
+TEST(input_fault, a_file_removed_between_search_and_reading_is_reported_and_the_rest_joined)
+{
+    scoped_temp_dir dir;
+    // Reading a large a.hrm leaves the time to remove b.hrm, which the search
+    // has already found, before the tool comes to open it.
+    const std::string input = hrm_text({"20230415", "10:00:00.0", 300000, 0});
+    write_text_file("a.hrm", input);
+    write_text_file("b.hrm", hrm_text({"20230416", "10:00:00.0", 3, 0}));
+    const int watch = inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, ".", IN_OPEN), 0);
+
+    const started_run run = start_pulsemeld({"*.hrm"});
+    const bool opened = wait_for_open(watch, "a.hrm");
+    fs::remove("b.hrm");
+    const run_result result = finish(run);
+    close(watch);
+    ASSERT_TRUE(opened);
+    if (result.output.find(reading("b.hrm", "20230416")) != std::string::npos)
+        GTEST_SKIP() << "b.hrm was read before it could be removed";
+
+    EXPECT_EQ(result.output, reading("a.hrm") + cannot_open("b.hrm") + "\n" + adding("a.hrm") + writing + "\n");
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(hrdata_section(read_text_file("total.hrm")), hrdata_section(input));
+}
+
+TEST(input_fault, an_empty_or_binary_file_adds_only_a_marker_and_loses_no_data)
+{
+    std::mt19937 random_bytes(20230415);
+    std::string binary(65536, '\0');
+    for (char& c : binary)
+        c = static_cast<char>(random_bytes() & 0xFF);
+    struct odd_case {
+        const char* what;
+        std::string contents;
+    };
+    const odd_case cases[] = {
+        {"an empty file", ""},
+        {"64 kB of random bytes", binary},
+    };
+    const std::string good = hrm_text({"20230415", "10:00:00.0", 5, 2});
+    for (const odd_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scoped_temp_dir dir;
+        write_text_file("good.hrm", good);
+        write_text_file("odd.hrm", c.contents);
+
+        const run_result result = run_guarded({"good.hrm", "odd.hrm"});
+        // Without a date the odd file sorts first.
+        EXPECT_EQ(result.output, reading("good.hrm") + reading_without_date("odd.hrm") + "\n" + adding("odd.hrm") +
+                                     adding("good.hrm") + writing + "\n");
+        EXPECT_EQ(result.exit_status, 0);
+        EXPECT_EQ(hrdata_section(read_text_file("total.hrm")), hrdata_section(good));
+        const std::unique_ptr<fileinfo> total = read_record("total.hrm");
+        ASSERT_EQ(total->lap_count, 3);
+        EXPECT_STREQ(total->laps[0].note, "FILES MERGED HERE!");
+        EXPECT_STREQ(total->laps[2].note, "lap 2");
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Inputs past the tool's capacities
+
+// A file with lines of megabytes gives the same run as the file with each
+// value cut to what its field holds: nothing is written out of bounds, and
+// nothing after a long line is lost or taken as a new section.
+TEST(input_fault, megabyte_lines_are_cut_to_their_fields_and_lose_nothing_after_them)
+{
+    const std::size_t megabytes = 3 << 20;
+    const auto recording_with = [](const std::string& date, const std::string& note, const std::string& lap_row,
+                                   const std::string& lap_note, const std::string& long_row,
+                                   const std::string& digits_row) {
+        return "[Params]\nDate=" + date + "\nStartTime=10:00:00.0\nInterval=5\n\n[Note]\n" + note +
+               "\nsecond line\n\n[IntTimes]\n" + lap_row + "\n0\t0\t0\t0\t85\t120\n0\t0\t0\t0\t0\n" +
+               "0\t200\t0\t250\t0\t0\n0\t0\t0\t0\t0\t0\n\n[IntNotes]\n1\t" + lap_note + "\n\n[HRData]\n" +
+               sample_row(1) + long_row + "\n" + digits_row + "\n" + sample_row(3) + "\n";
+    };
+    std::string long_row = "1\t2\t3\t4\t5\t6";
+    while (long_row.size() < megabytes)
+        long_row += "\t7";
+    const std::string long_file =
+        recording_with("20230415" + std::string(megabytes, 'x'), std::string(megabytes, 'n'),
+                       "0:00:10.0\t140\t120\t135\t150" + std::string(megabytes, '\t'), std::string(megabytes, 'l'),
+                       long_row, std::string(megabytes, '9'));
+    const std::string cut_file =
+        recording_with("20230415xxxxxxx", std::string(note_width - 1, 'n'), "0:00:10.0\t140\t120\t135\t150",
+                       std::string(lap_note_width - 1, 'l'), "1\t2\t3\t4\t5\t6", "2147483647");
+
+    run_result runs[2];
+    std::string totals[2];
+    const std::string* files[2] = {&long_file, &cut_file};
+    for (int i = 0; i < 2; ++i) {
+        scoped_temp_dir dir;
+        write_text_file("r.hrm", *files[i]);
+        runs[i] = run_guarded({"r.hrm"});
+        totals[i] = read_text_file("total.hrm");
+    }
+    EXPECT_EQ(runs[0].output, reading("r.hrm", "20230415xxxxxxx") + "\n" + adding("r.hrm") + writing + "\n");
+    EXPECT_EQ(runs[0].output, runs[1].output);
+    EXPECT_EQ(runs[0].exit_status, 0);
+    EXPECT_EQ(totals[0], totals[1]);
+    EXPECT_NE(totals[0].find(sample_row(3) + "\n"), std::string::npos);
+}
+
+TEST(input_fault, a_recording_of_3000_laps_keeps_its_first_1024_without_a_warning)
+{
+    std::string totals[2];
+    run_result runs[2];
+    const int laps[2] = {3000, max_laps};
+    for (int i = 0; i < 2; ++i) {
+        scoped_temp_dir dir;
+        write_text_file("laps.hrm", hrm_text({"20230415", "10:00:00.0", 3, laps[i]}));
+        runs[i] = run_guarded({"laps.hrm"});
+        totals[i] = read_text_file("total.hrm");
+    }
+    EXPECT_EQ(runs[0].output, reading("laps.hrm") + "\n" + adding("laps.hrm") + writing + "\n");
+    EXPECT_EQ(runs[0].exit_status, 0);
+    EXPECT_EQ(totals[0], totals[1]);
+    EXPECT_EQ(hrdata_section(totals[0]), hrdata_section(hrm_text(recording{})));
+}
+
+TEST(input_fault, three_thousand_files_by_pattern_are_joined_in_order_with_one_lap_warning)
+{
+    scoped_temp_dir dir;
+    const int count = 3000;
+    // File i starts (count - 1 - i) seconds after ten, so the files join in
+    // the reverse order of their names, and holds one sample of power i.
+    std::string readings;
+    std::vector<std::string> names(count);
+    std::vector<std::string> starts(count);
+    for (int i = 0; i < count; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "r%04d.hrm", i);
+        names[i] = name;
+        starts[i] = fileinfo::time_int2str(360000 + (count - 1 - i) * 10);
+        write_text_file(names[i], "[Params]\nDate=20230415\nStartTime=" + starts[i] +
+                                      "\nLength=0:00:01.0\n\n[HRData]\n" + sample_row(i) + "\n");
+        readings += reading(names[i], "20230415", starts[i]);
+    }
+    // The marker before the 1025th file fills the lap table; the 1026th
+    // file's marker is the first lap left out.
+    std::string addings;
+    std::string samples = "[HRData]\n";
+    for (int i = count - 1; i >= 0; --i) {
+        addings += adding(names[i]) + (i == count - 1026 ? lap_warning : "");
+        samples += sample_row(i);
+    }
+
+    const run_result result = run_guarded({"*.hrm"});
+    EXPECT_EQ(result.output, readings + "\n" + addings + writing + "\n");
+    EXPECT_EQ(result.exit_status, 0);
+    const std::string total = read_text_file("total.hrm");
+    EXPECT_EQ(hrdata_section(total), samples + "\n");
+    EXPECT_NE(total.find("\nLength=0:50:00.0\n"), std::string::npos);
+    EXPECT_NE(total.find("\n1024\tFILES MERGED HERE!\n"), std::string::npos);
+}
+
+// ---------------------------------------------------------------------------
+// Resources
+
+// Smoothing never needs memory or time in proportion to the window: with a
+// window of two billion samples every sample but the last takes the mean of
+// itself and all later ones.
+TEST(resource_fault, a_window_of_two_billion_samples_finishes_at_once_in_little_memory)
+{
+    scoped_temp_dir dir;
+    const int count = 100000;
+    write_text_file("ride.hrm", hrm_text({"20230415", "10:00:00.0", count, 0}));
+#ifdef UNDER_ADDRESS_SANITIZER
+    const int resource = no_limit;
+#else
+    const int resource = RLIMIT_AS;
+#endif
+    const run_result result = run_guarded({"ride.hrm", "/i2000000000"}, resource, rlim_t{256} << 20);
+    EXPECT_EQ(result.output, reading("ride.hrm") + "\n" + adding("ride.hrm") + interpolating(2000000000) + writing + "\n");
+    EXPECT_EQ(result.exit_status, 0);
+    // Powers 100 + j: the mean of samples j to count - 1.
+    std::string expected = "[HRData]\n";
+    for (int j = 0; j < count; ++j)
+        expected += sample_row(100 + (j + count - 1) / 2);
+    EXPECT_EQ(hrdata_section(read_text_file("total.hrm")), expected + "\n");
+}
+
+TEST(resource_fault, running_out_of_memory_is_reported_and_the_old_total_hrm_is_kept)
+{
+#ifdef UNDER_ADDRESS_SANITIZER
+    GTEST_SKIP() << "AddressSanitizer reserves far more address space than the limit";
+#else
+    scoped_temp_dir dir;
+    // Three million samples need about 100 MB, more than the limit allows.
+    std::string big = "[HRData]\n";
+    for (int j = 0; j < 3000000; ++j)
+        big += "1\n";
+    write_text_file("big.hrm", big);
+    const std::string old_total = "[Params]\nDate=20020101\n";
+    write_text_file("total.hrm", old_total);
+
+    const run_result result = run_guarded({"big.hrm"}, RLIMIT_AS, rlim_t{64} << 20);
+    EXPECT_EQ(result.output, reading_without_date("big.hrm") + "\n! ERROR: out of memory\n");
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(read_text_file("total.hrm"), old_total);
+    EXPECT_EQ(directory_names(), (std::vector<std::string>{"big.hrm", "total.hrm"}));
+#endif
+}
