@@ -44,12 +44,6 @@ struct fuzz_case {
     std::vector<std::pair<std::string, std::string>> files; // name, contents
 };
 
-const fuzz::scratch_directory& scratch()
-{
-    static const fuzz::scratch_directory directory;
-    return directory;
-}
-
 // Arguments and names stay inside the run's directory: no '/' except in the
 // "/i" that begins an option.
 std::string contained(std::string text)
@@ -207,22 +201,21 @@ void check_outcome(const fuzz_case& test, int status, const std::filesystem::pat
     }
     if (total == previous_total)
         fuzz::fail("a successful run left the earlier total.hrm");
-    fuzz::check_fixed_point(directory / "total.hrm", scratch() / "again.hrm");
+    fuzz::check_fixed_point(directory / "total.hrm", fuzz::scratch() / "again.hrm");
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    fuzz::silence_console();
-    scratch();
+    fuzz::prepare_file_target();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const fuzz_case test = parse_case(std::string(reinterpret_cast<const char*>(data), size));
-    const auto directory = scratch() / "run";
+    const auto directory = fuzz::scratch() / "run";
     std::filesystem::remove_all(directory);
     std::filesystem::create_directory(directory);
     fuzz::write_bytes(directory / "total.hrm", previous_total, sizeof previous_total - 1);

@@ -7,28 +7,17 @@
 #include "fileinfo.h"
 #include "round_trip.h"
 
-namespace {
-
-const fuzz::scratch_directory& scratch()
-{
-    static const fuzz::scratch_directory directory;
-    return directory;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    fuzz::silence_console();
-    scratch();
+    fuzz::prepare_file_target();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const auto input = scratch() / "input.hrm";
-    const auto first = scratch() / "first.hrm";
-    const auto second = scratch() / "second.hrm";
+    const auto input = fuzz::scratch() / "input.hrm";
+    const auto first = fuzz::scratch() / "first.hrm";
+    const auto second = fuzz::scratch() / "second.hrm";
     fuzz::write_bytes(input, data, size);
     {
         fileinfo record;

@@ -49,6 +49,21 @@ private:
     std::filesystem::path path_;
 };
 
+// The fuzzer process's own scratch directory, made on first use.
+inline const scratch_directory& scratch()
+{
+    static const scratch_directory directory;
+    return directory;
+}
+
+// What a target that works on files does once, before the first input:
+// silence the console and make its scratch directory.
+inline void prepare_file_target()
+{
+    silence_console();
+    scratch();
+}
+
 inline void write_bytes(const std::filesystem::path& path, const void* data, std::size_t size)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <csignal>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -13,37 +12,13 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "console_messages.h"
 #include "fileinfo.h"
 #include "test_helpers.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// The console messages, built from the tool's own formats.
-std::string reading(const std::string& name, const std::string& date, const std::string& start)
-{
-    return "\nReading file \"" + name + "\" - " + date + ", " + start;
-}
-
-std::string cannot_open(const std::string& name)
-{
-    return "\n! ERROR: Couldn't open file \"" + name + "\"";
-}
-
-std::string adding(const std::string& name)
-{
-    return "\nAdding data from \"" + name + "\" to merged data";
-}
-
-std::string interpolating(int samples)
-{
-    return "\n\nInterpolating power data (" + std::to_string(samples) + " samples)";
-}
-
-const std::string writing = "\n\nWriting merged data to \"total.hrm\"";
-const std::string write_error = "\n! ERROR: Couldn't write file \"total.hrm\"";
-const std::string lap_warning = "\n! WARNING: more than 1024 laps, further laps are left out";
 
 const std::string help_text = "\nPulsemeld v0.91, compiled Feb 18 2003"
                               "\nWritten by the Pulsemeld developers <pulsemeld@users.noreply.example.org>"
@@ -133,14 +108,6 @@ std::string hrm_text(const recording& r)
     return params_text(r) + laps_text(r) + summaries_text() + samples_text(r);
 }
 
-std::string with_crlf(const std::string& text)
-{
-    std::string converted;
-    for (char c : text)
-        converted += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    return converted;
-}
-
 // Every entry below the working directory, hidden ones included, as sorted
 // relative paths.
 std::vector<std::string> directory_entries()
@@ -166,56 +133,14 @@ std::string joined(const std::vector<std::string>& arguments)
 // ignored, so that a write past the limit fails with EFBIG.
 run_result run_pulsemeld_guarded(const std::vector<std::string>& arguments, rlim_t file_size_limit = RLIM_INFINITY)
 {
-    int pipe_ends[2];
-    if (pipe(pipe_ends) != 0)
-        return {"", -1};
-    const pid_t child = fork();
-    if (child == 0) {
-        const rlimit limit {file_size_limit, file_size_limit};
-        if (file_size_limit != RLIM_INFINITY && setrlimit(RLIMIT_FSIZE, &limit) != 0)
-            _exit(126);
-        std::signal(SIGXFSZ, SIG_IGN);
-        alarm(30);
-        dup2(pipe_ends[1], STDOUT_FILENO);
-        close(pipe_ends[0]);
-        close(pipe_ends[1]);
-        close(STDIN_FILENO);
-        std::vector<char*> argv {const_cast<char*>(PULSEMELD_BINARY)};
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        execv(PULSEMELD_BINARY, argv.data());
-        _exit(127);
+    run_options options;
+    if (file_size_limit != RLIM_INFINITY) {
+        options.limited_resource = RLIMIT_FSIZE;
+        options.limit = file_size_limit;
     }
-    close(pipe_ends[1]);
-    run_result result {"", -1};
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = read(pipe_ends[0], buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        result.output.append(buffer, static_cast<std::size_t>(got));
-    }
-    close(pipe_ends[0]);
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) { }
-    if (WIFEXITED(status))
-        result.exit_status = WEXITSTATUS(status);
-    return result;
-}
-
-// Reads an HRM file with the tool's own reader, keeping its console lines
-// out of the test's output.
-std::unique_ptr<fileinfo> read_record(const fs::path& path)
-{
-    auto record = std::make_unique<fileinfo>();
-    testing::internal::CaptureStdout();
-    const int result = record->read_file(path.c_str());
-    testing::internal::GetCapturedStdout();
-    EXPECT_EQ(result, 0) << path;
-    return record;
+    options.ignore_sigxfsz = true;
+    options.timeout_seconds = 30;
+    return run_pulsemeld(arguments, options);
 }
 
 int sample_count(const fileinfo& record)

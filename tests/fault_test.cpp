@@ -4,19 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <csignal>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <poll.h>
 #include <random>
 #include <string>
 #include <sys/inotify.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
+#include "console_messages.h"
 #include "fileinfo.h"
 #include "test_helpers.h"
 
@@ -32,37 +31,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The console messages, in the tool's own formats.
-std::string reading(const std::string& name, const std::string& date = "20230415",
-                    const std::string& start = "10:00:00.0")
-{
-    return "\nReading file \"" + name + "\" - " + date + ", " + start;
-}
-
-std::string reading_without_date(const std::string& name)
-{
-    return "\nReading file \"" + name + "\"";
-}
-
-std::string cannot_open(const std::string& name)
-{
-    return "\n! ERROR: Couldn't open file \"" + name + "\"";
-}
-
-std::string adding(const std::string& name)
-{
-    return "\nAdding data from \"" + name + "\" to merged data";
-}
-
-std::string interpolating(int samples)
-{
-    return "\n\nInterpolating power data (" + std::to_string(samples) + " samples)";
-}
-
-const std::string writing = "\n\nWriting merged data to \"total.hrm\"";
-const std::string write_error = "\n! ERROR: Couldn't write file \"total.hrm\"";
-const std::string lap_warning = "\n! WARNING: more than 1024 laps, further laps are left out";
-
 // A recording with six columns. Sample j has the power 100 + j; lap k (from
 // 0) ends k + 1 tenths in and has the note "lap k+1".
 struct recording {
@@ -71,6 +39,13 @@ struct recording {
     int samples = 3;
     int laps = 0;
 };
+
+// Reading a recording made by hrm_text with the default start time, and the
+// default date unless another is given.
+std::string reading(const std::string& name, const std::string& date = recording{}.date)
+{
+    return ::reading(name, date, recording{}.start);
+}
 
 std::string sample_row(int power)
 {
@@ -115,86 +90,28 @@ std::vector<std::string> directory_names()
     return names;
 }
 
-// Reads an HRM file with the tool's own reader, keeping its console lines
-// out of the test's output.
-std::unique_ptr<fileinfo> read_record(const fs::path& path)
-{
-    auto record = std::make_unique<fileinfo>();
-    testing::internal::CaptureStdout();
-    const int result = record->read_file(path.c_str());
-    testing::internal::GetCapturedStdout();
-    EXPECT_EQ(result, 0) << path;
-    return record;
-}
-
-// A run of the tool that has been started and not yet collected.
-struct started_run {
-    pid_t child;
-    int output;
-};
-
-// A run that has not ended by then has hung: it is killed, and the test
-// fails on its missing exit status instead of stalling.
+// Every run of the tool here is guarded by this time limit: a run that has
+// not ended by then has hung, and is killed, so that the test fails on its
+// missing exit status instead of stalling.
 constexpr unsigned run_time_limit_seconds = 120;
-constexpr int no_limit = -1;
 
-// Starts the tool in the working directory with standard input closed and,
-// when resource is not no_limit, that resource limited in the child. SIGXFSZ
-// keeps its default action, so that a tool that did not ignore it would be
-// killed by a file-size limit.
-started_run start_pulsemeld(const std::vector<std::string>& arguments, int resource = no_limit, rlim_t limit = 0)
+// Runs with the time limit and, when a resource is given, that resource
+// limited in the child. SIGXFSZ keeps its default action, so that a tool that
+// did not ignore it would be killed by a file-size limit.
+run_options guarded(std::optional<int> resource = std::nullopt, rlim_t limit = 0)
 {
-    int pipe_ends[2];
-    if (pipe(pipe_ends) != 0)
-        return {-1, -1};
-    const pid_t child = fork();
-    if (child == 0) {
-        const rlimit both{limit, limit};
-        if (resource != no_limit && setrlimit(resource, &both) != 0)
-            _exit(126);
-        std::signal(SIGXFSZ, SIG_DFL);
-        alarm(run_time_limit_seconds);
-        dup2(pipe_ends[1], STDOUT_FILENO);
-        close(pipe_ends[0]);
-        close(pipe_ends[1]);
-        close(STDIN_FILENO);
-        std::vector<char*> argv{const_cast<char*>(PULSEMELD_BINARY)};
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        execv(PULSEMELD_BINARY, argv.data());
-        _exit(127);
-    }
-    close(pipe_ends[1]);
-    return {child, pipe_ends[0]};
+    run_options options;
+    options.limited_resource = resource;
+    options.limit = limit;
+    options.ignore_sigxfsz = false;
+    options.timeout_seconds = run_time_limit_seconds;
+    return options;
 }
 
-run_result finish(const started_run& run)
+run_result run_guarded(const std::vector<std::string>& arguments, std::optional<int> resource = std::nullopt,
+                       rlim_t limit = 0)
 {
-    run_result result{"", -1};
-    if (run.child < 0)
-        return result;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = read(run.output, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        result.output.append(buffer, static_cast<std::size_t>(got));
-    }
-    close(run.output);
-    int status = 0;
-    while (waitpid(run.child, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (WIFEXITED(status))
-        result.exit_status = WEXITSTATUS(status);
-    return result;
-}
-
-run_result run_guarded(const std::vector<std::string>& arguments, int resource = no_limit, rlim_t limit = 0)
-{
-    return finish(start_pulsemeld(arguments, resource, limit));
+    return run_pulsemeld(arguments, guarded(resource, limit));
 }
 
 // Waits until the file name in the working directory is opened; false after
@@ -264,10 +181,10 @@ TEST(input_fault, a_file_removed_between_search_and_reading_is_reported_and_the_
     ASSERT_GE(watch, 0);
     ASSERT_GE(inotify_add_watch(watch, ".", IN_OPEN), 0);
 
-    const started_run run = start_pulsemeld({"*.hrm"});
+    const started_run run = start_pulsemeld({"*.hrm"}, guarded());
     const bool opened = wait_for_open(watch, "a.hrm");
     fs::remove("b.hrm");
-    const run_result result = finish(run);
+    const run_result result = finish_program(run);
     close(watch);
     ASSERT_TRUE(opened);
     if (result.output.find(reading("b.hrm", "20230416")) != std::string::npos)
@@ -421,9 +338,9 @@ TEST(resource_fault, a_window_of_two_billion_samples_finishes_at_once_in_little_
     const int count = 100000;
     write_text_file("ride.hrm", hrm_text({"20230415", "10:00:00.0", count, 0}));
 #ifdef UNDER_ADDRESS_SANITIZER
-    const int resource = no_limit;
+    const std::optional<int> resource;
 #else
-    const int resource = RLIMIT_AS;
+    const std::optional<int> resource = RLIMIT_AS;
 #endif
     const run_result result = run_guarded({"ride.hrm", "/i2000000000"}, resource, rlim_t{256} << 20);
     EXPECT_EQ(result.output, reading("ride.hrm") + "\n" + adding("ride.hrm") + interpolating(2000000000) + writing + "\n");

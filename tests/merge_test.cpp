@@ -9,16 +9,11 @@
 #include <vector>
 
 #include "fileinfo.h"
+#include "test_helpers.h"
 
 namespace {
 
 const char warning[] = "\n! WARNING: more than 1024 laps, further laps are left out";
-
-void copy_text(char* field, std::size_t width, const char* text)
-{
-    ASSERT_LT(std::strlen(text), width);
-    std::strcpy(field, text);
-}
 
 // Gives every field a value derived from base, so that two records filled
 // with different bases differ everywhere.
@@ -90,14 +85,6 @@ void fill_record(fileinfo& record, int base)
     add_samples(record, base, 3);
 }
 
-std::vector<std::vector<int>> samples_of(const fileinfo& record)
-{
-    std::vector<std::vector<int>> rows;
-    for (const sample* node = record.hrdata_head->next; node != nullptr; node = node->next)
-        rows.emplace_back(node->col, node->col + sample_columns);
-    return rows;
-}
-
 std::vector<int> lap_times(const fileinfo& record)
 {
     std::vector<int> times;
@@ -112,12 +99,6 @@ std::vector<std::string> lap_notes(const fileinfo& record)
     for (int i = 0; i < record.lap_count; ++i)
         notes.emplace_back(record.laps[i].note);
     return notes;
-}
-
-template <typename T, std::size_t N>
-std::vector<T> as_vector(const T (&values)[N])
-{
-    return std::vector<T>(values, values + N);
 }
 
 // The header values and the note: what a merge keeps of the first recording.
@@ -224,12 +205,12 @@ TEST_F(merge_test, totals_are_summed_limits_zones_and_header_kept_trip_taken_fro
     EXPECT_EQ(result.length, first.length + second.length);
     // hrd_cols stays the first's although the second has more columns.
     expect_same_header(twin, result);
-    EXPECT_EQ(samples_of(result), (std::vector<std::vector<int>>{{1, 2, 3, 4, 5, 6},
-                                                                 {2, 3, 4, 5, 6, 7},
-                                                                 {3, 4, 5, 6, 7, 8},
-                                                                 {100, 101, 102, 103, 104, 105},
-                                                                 {101, 102, 103, 104, 105, 106},
-                                                                 {102, 103, 104, 105, 106, 107}}));
+    EXPECT_EQ(samples_of(result), (std::vector<sample_values>{{1, 2, 3, 4, 5, 6},
+                                                              {2, 3, 4, 5, 6, 7},
+                                                              {3, 4, 5, 6, 7, 8},
+                                                              {100, 101, 102, 103, 104, 105},
+                                                              {101, 102, 103, 104, 105, 106},
+                                                              {102, 103, 104, 105, 106, 107}}));
 }
 
 TEST_F(merge_test, recording_without_laps_or_samples_adds_the_marker_alone)
@@ -271,10 +252,10 @@ TEST_F(merge_test, three_recordings_line_up_end_to_end)
     EXPECT_EQ(lap_notes(result), (std::vector<std::string>{"", "FILES MERGED HERE!", "", "lap at 1500",
                                                            "FILES MERGED HERE!", "", "lap at 2750"}));
     EXPECT_EQ(result.length, 6000);
-    EXPECT_EQ(samples_of(result), (std::vector<std::vector<int>>{{10, 11, 12, 13, 14, 15},
-                                                                 {20, 21, 22, 23, 24, 25},
-                                                                 {21, 22, 23, 24, 25, 26},
-                                                                 {30, 31, 32, 33, 34, 35}}));
+    EXPECT_EQ(samples_of(result), (std::vector<sample_values>{{10, 11, 12, 13, 14, 15},
+                                                              {20, 21, 22, 23, 24, 25},
+                                                              {21, 22, 23, 24, 25, 26},
+                                                              {30, 31, 32, 33, 34, 35}}));
 }
 
 TEST_F(merge_test, column_count_is_the_first_that_any_sample_row_gave)

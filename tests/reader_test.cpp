@@ -21,8 +21,6 @@
 
 namespace {
 
-using sample_row = std::array<int, sample_columns>;
-
 // A hand-made recording with every key and every section, each value told
 // apart from the others.
 const std::string full_recording =
@@ -100,34 +98,6 @@ const std::string full_recording =
     "\n";
 
 const char* const full_recording_console = " - 20240317, 9:05:30.0";
-
-std::string with_crlf(const std::string& text)
-{
-    std::string converted;
-    for (const char c : text) {
-        if (c == '\n')
-            converted += '\r';
-        converted += c;
-    }
-    return converted;
-}
-
-std::vector<sample_row> samples_of(const fileinfo& record)
-{
-    std::vector<sample_row> rows;
-    for (const sample* node = record.hrdata_head->next; node != nullptr; node = node->next) {
-        sample_row row;
-        std::copy(node->col, node->col + sample_columns, row.begin());
-        rows.push_back(row);
-    }
-    return rows;
-}
-
-template <typename T, std::size_t N>
-std::vector<T> as_vector(const T (&values)[N])
-{
-    return std::vector<T>(values, values + N);
-}
 
 std::vector<int> lap_values(const lap& entry)
 {
@@ -265,7 +235,7 @@ TEST_F(reader_test, reads_every_key_and_section)
     EXPECT_EQ(counting(401, trip_count), as_vector(record.trip));
 
     EXPECT_EQ(6, record.hrd_cols);
-    EXPECT_EQ((std::vector<sample_row>{
+    EXPECT_EQ((std::vector<sample_values>{
                   {120, 250, 300, 0, 180, 90}, {121, 252, 301, 5, 190, 91}, {122, 254, 302, 10, 200, 92}}),
               samples_of(record));
     EXPECT_EQ(0, record.parse_section);
@@ -405,7 +375,7 @@ TEST_F(reader_test, headers_open_sections_only_outside_them)
          "[HRData]\n"              // the value 0 in [HRZones]
          "7\n");
 
-    EXPECT_EQ((std::vector<sample_row>{{1, 2, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}}), samples_of(record));
+    EXPECT_EQ((std::vector<sample_values>{{1, 2, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}}), samples_of(record));
     EXPECT_EQ(1, record.hrd_cols);
     EXPECT_EQ((std::vector<int>{5, 0, 7, 0, 0, 0, 0, 0, 0, 0, 0}), as_vector(record.hrzones));
     EXPECT_EQ(3, record.parse_section);
@@ -429,13 +399,13 @@ TEST_F(reader_test, trip_always_takes_eight_lines)
          "9\t10\n");
 
     EXPECT_EQ((std::vector<int>{1, 0, 3, 0, 0, 6, 0, 8}), as_vector(record.trip));
-    EXPECT_EQ((std::vector<sample_row>{{9, 10, 0, 0, 0, 0}}), samples_of(record));
+    EXPECT_EQ((std::vector<sample_values>{{9, 10, 0, 0, 0, 0}}), samples_of(record));
 }
 
 struct hrdata_case {
     const char* comment;
     std::string rows;
-    std::vector<sample_row> samples;
+    std::vector<sample_values> samples;
     int hrd_cols;
 };
 
@@ -511,7 +481,7 @@ TEST_F(reader_test, repeated_sections)
          "[HRZones]\n-1\n\n"
          "[Trip]\n-1\n-2\n");
 
-    EXPECT_EQ((std::vector<sample_row>{{1, 0, 0, 0, 0, 0}, {2, 0, 0, 0, 0, 0}}), samples_of(record));
+    EXPECT_EQ((std::vector<sample_values>{{1, 0, 0, 0, 0, 0}, {2, 0, 0, 0, 0, 0}}), samples_of(record));
     EXPECT_STREQ("first second", record.note);
     EXPECT_EQ(2, record.lap_count);
     EXPECT_EQ(100, record.laps[0].time);
@@ -639,7 +609,7 @@ TEST_F(reader_test, long_lines_are_read_whole)
         EXPECT_EQ(0, read_capturing(long_lines, "long.hrm", console));
 
         EXPECT_EQ((note_line + "end").substr(0, note_width - 1), long_lines.note);
-        EXPECT_EQ((std::vector<sample_row>{{1, 2, 3, 4, 5, 6}, {7, 8, 0, 0, 0, 0}, {1, 2, 3, 4, 5, 6}}),
+        EXPECT_EQ((std::vector<sample_values>{{1, 2, 3, 4, 5, 6}, {7, 8, 0, 0, 0, 0}, {1, 2, 3, 4, 5, 6}}),
                   samples_of(long_lines));
         EXPECT_EQ(181, long_lines.max_hr);
     }
@@ -679,7 +649,7 @@ TEST_F(reader_test, line_ends)
     EXPECT_STREQ("ab\rc\rde", record.note);
     EXPECT_STREQ("20240317", record.date_str);
     EXPECT_EQ(reading_test_hrm(" - 20240317"), console);
-    EXPECT_EQ((std::vector<sample_row>{{1, 2, 0, 0, 0, 0}, {3, 4, 0, 0, 0, 0}}), samples_of(record));
+    EXPECT_EQ((std::vector<sample_values>{{1, 2, 0, 0, 0, 0}, {3, 4, 0, 0, 0, 0}}), samples_of(record));
 }
 
 TEST_F(reader_test, last_line_without_line_feed_is_read)

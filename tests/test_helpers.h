@@ -1,13 +1,28 @@
-// Shared helpers of the tests: temporary directories and whole-file I/O.
+// Shared helpers of the tests: temporary directories, whole-file I/O, records
+// read and looked at as plain values, and runs of a program.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
+
+#include "fileinfo.h"
 
 // A fresh directory below the system's temporary directory, entered on
 // construction and removed with everything in it on destruction.
@@ -51,60 +66,175 @@ inline std::string read_text_file(const std::filesystem::path& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-#include <cerrno>
-#include <sys/wait.h>
-#include <vector>
+// The text with every line feed turned into CR LF.
+inline std::string with_crlf(const std::string& text)
+{
+    std::string converted;
+    for (const char c : text) {
+        if (c == '\n')
+            converted += '\r';
+        converted += c;
+    }
+    return converted;
+}
+
+// ---------------------------------------------------------------------------
+// Records
+
+// The values of one sample, all its columns.
+using sample_values = std::array<int, sample_columns>;
+
+// The record's samples in order, each with all its columns.
+inline std::vector<sample_values> samples_of(const fileinfo& record)
+{
+    std::vector<sample_values> rows;
+    for (const sample* node = record.hrdata_head->next; node != nullptr; node = node->next) {
+        sample_values row;
+        std::copy(node->col, node->col + sample_columns, row.begin());
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// A fixed-size array of a record as a vector, to be compared and printed whole.
+template <typename T, std::size_t N> std::vector<T> as_vector(const T (&values)[N])
+{
+    return std::vector<T>(values, values + N);
+}
+
+// Sets a text field of a record, failing the test if the text does not fit.
+inline void copy_text(char* field, std::size_t width, const char* text)
+{
+    ASSERT_LT(std::strlen(text), width);
+    std::strcpy(field, text);
+}
+
+// Reads an HRM file with the tool's own reader, keeping its console lines
+// out of the test's output.
+inline std::unique_ptr<fileinfo> read_record(const std::filesystem::path& path)
+{
+    auto record = std::make_unique<fileinfo>();
+    testing::internal::CaptureStdout();
+    const int result = record->read_file(path.c_str());
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(result, 0) << path;
+    return record;
+}
+
+// ---------------------------------------------------------------------------
+// Runs of a program
+
+// How a program is run. By default nothing is limited and SIGXFSZ has its
+// default action.
+struct run_options {
+    // A resource (RLIMIT_FSIZE, RLIMIT_AS, ...) limited in the child, with
+    // both its soft and its hard limit set to limit.
+    std::optional<int> limited_resource;
+    rlim_t limit = 0;
+    // Whether the child ignores SIGXFSZ, so that a write past a file-size
+    // limit fails with EFBIG; otherwise such a write kills a program that
+    // does not ignore the signal itself.
+    bool ignore_sigxfsz = false;
+    // A run that has not ended after this many seconds has hung and is
+    // killed, so that the test fails instead of stalling; 0 for no limit.
+    // The limit is the child's alarm clock, which survives the exec.
+    unsigned timeout_seconds = 0;
+};
 
 struct run_result {
     std::string output; // everything the program wrote to standard output
-    int exit_status;    // -1 when it did not exit normally
+    int exit_status; // -1 when it did not exit normally
+    bool timed_out = false; // killed by the time limit of its run_options
 };
 
-// Runs the program with these arguments in the working directory, with
-// standard input closed, and collects its standard output.
-inline run_result run_program(const std::string& program, const std::vector<std::string>& arguments)
+// A run that has been started and not yet collected.
+struct started_run {
+    pid_t child; // -1 when the program could not be started
+    int output; // the read end of the pipe from its standard output
+    bool time_limited;
+};
+
+// Starts the program with these arguments in the working directory, with
+// standard input closed and standard output into a pipe.
+inline started_run start_program(
+    const std::string& program, const std::vector<std::string>& arguments, const run_options& options = run_options {})
 {
+    // Built before the fork, so that the child allocates nothing.
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    const started_run failed { -1, -1, false };
     int pipe_ends[2];
     if (pipe(pipe_ends) != 0)
-        return {"", -1};
+        return failed;
     const pid_t child = fork();
+    if (child < 0) {
+        close(pipe_ends[0]);
+        close(pipe_ends[1]);
+        return failed;
+    }
     if (child == 0) {
+        const rlimit both { options.limit, options.limit };
+        if (options.limited_resource && setrlimit(*options.limited_resource, &both) != 0)
+            _exit(126);
+        std::signal(SIGXFSZ, options.ignore_sigxfsz ? SIG_IGN : SIG_DFL);
+        if (options.timeout_seconds > 0)
+            alarm(options.timeout_seconds);
         dup2(pipe_ends[1], STDOUT_FILENO);
         close(pipe_ends[0]);
         close(pipe_ends[1]);
         close(STDIN_FILENO);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(program.c_str()));
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
         execv(program.c_str(), argv.data());
         _exit(127);
     }
     close(pipe_ends[1]);
-    run_result result{"", -1};
+    return { child, pipe_ends[0], options.timeout_seconds > 0 };
+}
+
+// Collects the run's standard output until it ends, and its exit status.
+inline run_result finish_program(const started_run& run)
+{
+    run_result result { "", -1, false };
+    if (run.child < 0)
+        return result;
     char buffer[65536];
     for (;;) {
-        const ssize_t got = read(pipe_ends[0], buffer, sizeof buffer);
+        const ssize_t got = read(run.output, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
             break;
         result.output.append(buffer, static_cast<std::size_t>(got));
     }
-    close(pipe_ends[0]);
+    close(run.output);
     int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(run.child, &status, 0) < 0 && errno == EINTR) { }
     if (WIFEXITED(status))
         result.exit_status = WEXITSTATUS(status);
+    result.timed_out = run.time_limited && WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM;
     return result;
 }
 
-#ifdef PULSEMELD_BINARY
-// Runs the built pulsemeld in the working directory.
-inline run_result run_pulsemeld(const std::vector<std::string>& arguments)
+// Runs the program to its end and collects its standard output.
+inline run_result run_program(
+    const std::string& program, const std::vector<std::string>& arguments, const run_options& options = run_options {})
 {
-    return run_program(PULSEMELD_BINARY, arguments);
+    return finish_program(start_program(program, arguments, options));
+}
+
+#ifdef PULSEMELD_BINARY
+// Starts the built pulsemeld in the working directory.
+inline started_run start_pulsemeld(
+    const std::vector<std::string>& arguments, const run_options& options = run_options {})
+{
+    return start_program(PULSEMELD_BINARY, arguments, options);
+}
+
+// Runs the built pulsemeld in the working directory.
+inline run_result run_pulsemeld(const std::vector<std::string>& arguments, const run_options& options = run_options {})
+{
+    return run_program(PULSEMELD_BINARY, arguments, options);
 }
 #endif

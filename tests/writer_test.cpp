@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <signal.h>
 #include <string>
@@ -145,12 +146,6 @@ const char filled_file[] =
     "1\t2\t3\n"
     "-2147483648\t0\t2147483647\n"
     "\n";
-
-void copy_text(char* field, std::size_t width, const char* text)
-{
-    ASSERT_LT(std::strlen(text), width);
-    std::strcpy(field, text);
-}
 
 void fill_record(fileinfo& record)
 {
@@ -304,20 +299,17 @@ TEST_F(writer_test, written_file_reads_back_to_the_same_values)
         original.has_summary123 = has_summary123;
         const std::string file = written(original);
 
-        fileinfo read_back;
-        testing::internal::CaptureStdout();
-        EXPECT_EQ(read_back.read_file("out.hrm"), 0);
-        testing::internal::GetCapturedStdout();
+        const std::unique_ptr<fileinfo> read_back = read_record("out.hrm");
 
         // The writer writes every field the file carries, so an identical
         // second file means every one of them came back.
-        EXPECT_EQ(written(read_back), file);
-        EXPECT_EQ(read_back.has_summary123, has_summary123);
-        EXPECT_EQ(read_back.lap_count, 2);
-        EXPECT_STREQ(read_back.laps[0].note, "");
-        EXPECT_STREQ(read_back.laps[1].note, "Climb\tsteep");
+        EXPECT_EQ(written(*read_back), file);
+        EXPECT_EQ(read_back->has_summary123, has_summary123);
+        EXPECT_EQ(read_back->lap_count, 2);
+        EXPECT_STREQ(read_back->laps[0].note, "");
+        EXPECT_STREQ(read_back->laps[1].note, "Climb\tsteep");
         // Columns beyond hrd_cols are not in the file and come back as 0.
-        const sample* first = read_back.hrdata_head->next;
+        const sample* first = read_back->hrdata_head->next;
         ASSERT_NE(first, nullptr);
         EXPECT_EQ(std::vector<int>(first->col, first->col + sample_columns), (std::vector<int>{1, 2, 3, 0, 0, 0}));
     }

@@ -5,7 +5,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DPULSEMELD_BENCH=ON -DPULSEMELD_TESTS=OFF \
-    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
-cmake --build build/bench -j2
+cmake --preset bench
+cmake --build --preset bench -j2
 build/bench/bench/micro_benchmarks --benchmark_min_time=0.01

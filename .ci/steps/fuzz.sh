@@ -12,8 +12,7 @@ build=build/fuzz
 targets=(reader smoothing driver)
 
 mkdir -p "$build"
-CC=clang CXX=clang++ cmake -S . -B "$build" -DPULSEMELD_FUZZ=ON -DPULSEMELD_TESTS=OFF \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=ON > "$build/configure.log" ||
+cmake --preset fuzz > "$build/configure.log" ||
     { cat "$build/configure.log"; exit 1; }
 cmake --build "$build" -j2 --target "${targets[@]/#/fuzz_}"
 

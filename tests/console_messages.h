@@ -1,0 +1,35 @@
+// The tool's console messages, built from its own formats, for the tests that
+// compare its whole console output.
+#pragma once
+
+#include <string>
+
+inline std::string reading(const std::string& name, const std::string& date, const std::string& start)
+{
+    return "\nReading file \"" + name + "\" - " + date + ", " + start;
+}
+
+// Reading a file that holds no date and no start time.
+inline std::string reading_without_date(const std::string& name)
+{
+    return "\nReading file \"" + name + "\"";
+}
+
+inline std::string cannot_open(const std::string& name)
+{
+    return "\n! ERROR: Couldn't open file \"" + name + "\"";
+}
+
+inline std::string adding(const std::string& name)
+{
+    return "\nAdding data from \"" + name + "\" to merged data";
+}
+
+inline std::string interpolating(int samples)
+{
+    return "\n\nInterpolating power data (" + std::to_string(samples) + " samples)";
+}
+
+inline const std::string writing = "\n\nWriting merged data to \"total.hrm\"";
+inline const std::string write_error = "\n! ERROR: Couldn't write file \"total.hrm\"";
+inline const std::string lap_warning = "\n! WARNING: more than 1024 laps, further laps are left out";
