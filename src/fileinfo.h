@@ -96,16 +96,13 @@ public:
     // Appends a sample with these six column values; returns 0.
     int add_sample(int c0, int c1, int c2, int c3, int c4, int c5)
     {
-        sample* node = pool.allocate();
+        sample* node = append_sample_node();
         node->col[0] = c0;
         node->col[1] = c1;
         node->col[2] = c2;
         node->col[3] = c3;
         node->col[4] = c4;
         node->col[5] = c5;
-        node->next = nullptr;
-        hrdata_tail->next = node;
-        hrdata_tail = node;
         return 0;
     }
 
@@ -147,6 +144,15 @@ public:
 
 private:
     void construct_hrdata();
+    // Links a new node, whose values the caller sets, behind the tail.
+    sample* append_sample_node()
+    {
+        sample* node = pool.allocate();
+        node->next = nullptr;
+        hrdata_tail->next = node;
+        hrdata_tail = node;
+        return node;
+    }
     void parse_text(char* text, std::size_t size);
     // parse_line for a line whose line end is already removed.
     int interpret_line(const char* line);

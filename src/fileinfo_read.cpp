@@ -2,6 +2,7 @@
 // with one helper per section.
 #include "fileinfo.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -344,7 +345,8 @@ int fileinfo::parse_hrdata_line(const char* line)
 {
     if (*line == '\0')
         return close_section();
-    int columns[sample_columns] = {};
+    // The values go straight into the new sample, the hottest path of all.
+    int* columns = append_sample_node()->col;
     int count = 0;
     const char* field = line;
     for (;;) {
@@ -353,8 +355,8 @@ int fileinfo::parse_hrdata_line(const char* line)
             break;
         field = stop + 1;
     }
+    std::fill(columns + count, columns + sample_columns, 0);
     hrd_cols = count;
-    add_sample(columns[0], columns[1], columns[2], columns[3], columns[4], columns[5]);
     return 0;
 }
 

@@ -78,6 +78,9 @@ TEST(read_int_test, field_reading_agrees_with_read_int)
         {"\t3\t4", 3},      // two tabs in a row: the stop is the first of them
         {" \t5\t6", 5},
         {"5 x\t6", 5},
+        {"123456789\t1", 123456789}, // the longest run of the short path
+        {"7x\t1", 7},
+        {"0", 0},
         {"123456789", 123456789},
         {"123456789\t1", 123456789},
         {"1234567890\t1", 1234567890}, // ten digits and more
