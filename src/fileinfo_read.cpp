@@ -66,11 +66,11 @@ void append_text(char* field, std::size_t width, const char* text)
     copy_text(field + used, width - used, text);
 }
 
-// A line feed ends the line; a carriage return before it belongs to the line
-// end too, so that files written with CR LF read like those with LF.
-void strip_line_end(char* line)
+// Removes the line end from a line of length characters: a line feed, and
+// then a carriage return before it, so that files written with CR LF read
+// like those with LF.
+void strip_line_end(char* line, std::size_t length)
 {
-    std::size_t length = std::strlen(line);
     if (length > 0 && line[length - 1] == '\n')
         line[--length] = '\0';
     if (length > 0 && line[length - 1] == '\r')
@@ -190,20 +190,18 @@ void fileinfo::parse_text(char* text, std::size_t size)
 {
     char* const end = text + size;
     while (text < end) {
-        auto* line_end = static_cast<char*>(std::memchr(text, '\n', static_cast<std::size_t>(end - text)));
-        if (line_end == nullptr)
-            line_end = end;
-        *line_end = '\0';
-        if (line_end > text && line_end[-1] == '\r')
-            line_end[-1] = '\0';
+        const auto* line_feed = static_cast<const char*>(std::memchr(text, '\n', static_cast<std::size_t>(end - text)));
+        const std::size_t line_length = line_feed != nullptr ? static_cast<std::size_t>(line_feed - text) + 1
+                                                        : static_cast<std::size_t>(end - text);
+        strip_line_end(text, line_length);
         interpret_line(text);
-        text = line_end + 1;
+        text += line_length;
     }
 }
 
 int fileinfo::parse_line(char* line)
 {
-    strip_line_end(line);
+    strip_line_end(line, std::strlen(line));
     return interpret_line(line);
 }
 

@@ -8,6 +8,7 @@
 // behaviour.
 int read_int(const char* text);
 
+// read_int_field for any field: white space, signs, long digit runs.
 const char* read_any_int_field(const char* field, int& value);
 
 // Reads the integer at the start of a tab-separated field as read_int does,
