@@ -1,6 +1,8 @@
 #include "int_text.h"
 
+#include <charconv>
 #include <climits>
+#include <cstring>
 #include <cstdint>
 
 namespace {
@@ -35,6 +37,25 @@ const char* read_signed_digits(const char* text, int& value)
     return text;
 }
 
+// The two digits of every number from 0 to 99.
+struct digit_pairs {
+    char text[200];
+    constexpr digit_pairs() : text {}
+    {
+        for (int i = 0; i < 100; ++i) {
+            text[2 * i] = static_cast<char>('0' + i / 10);
+            text[2 * i + 1] = static_cast<char>('0' + i % 10);
+        }
+    }
+};
+constexpr digit_pairs pairs;
+
+char* write_pair(char* out, unsigned value)
+{
+    std::memcpy(out, pairs.text + 2 * value, 2);
+    return out + 2;
+}
+
 } // namespace
 
 int read_int(const char* text)
@@ -62,4 +83,33 @@ const char* read_any_int_field(const char* field, int& value)
     while (*end != '\0' && *end != '\t')
         ++end;
     return end;
+}
+
+// Sample values are small non-negative numbers nearly always; they are
+// written straight from the pair table, anything else by std::to_chars.
+char* format_int(char* out, int value)
+{
+    const auto small = static_cast<unsigned>(value);
+    if (small < 10) {
+        *out = static_cast<char>('0' + small);
+        return out + 1;
+    }
+    if (small < 100)
+        return write_pair(out, small);
+    if (small < 1000) {
+        *out = static_cast<char>('0' + small / 100);
+        return write_pair(out + 1, small % 100);
+    }
+    if (small < 10000)
+        return write_pair(write_pair(out, small / 100), small % 100);
+    return std::to_chars(out, out + longest_int, value).ptr;
+}
+
+char* format_row(char* out, const int* values, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        out = format_int(out, values[i]);
+        *out++ = i + 1 < count ? '\t' : '\n';
+    }
+    return out;
 }

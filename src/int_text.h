@@ -1,5 +1,7 @@
-// Reading integers from HRM text.
+// Integers as HRM text: reading them by the atoi rules, and writing them.
 #pragma once
+
+#include <cstddef>
 
 // The integer at the start of text, read as the C library's atoi reads it
 // (leading white space, an optional sign, decimal digits up to the first
@@ -45,3 +47,20 @@ inline int wrapping_mul(int a, int b)
 {
     return static_cast<int>(static_cast<unsigned>(a) * static_cast<unsigned>(b));
 }
+
+// The most characters that format_int writes: "-2147483648".
+constexpr std::size_t longest_int = 11;
+
+// Writes value in decimal at out, without a terminating zero; returns the
+// position after its last digit.
+char* format_int(char* out, int value);
+
+// The most characters that format_row writes for count values.
+constexpr std::size_t longest_row_text(int count)
+{
+    return static_cast<std::size_t>(count) * (longest_int + 1);
+}
+
+// Writes count values at out as one line: separated by tabs and ended by a
+// line feed. Returns the position after the line feed.
+char* format_row(char* out, const int* values, int count);

@@ -2,54 +2,14 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "int_text.h"
+
 namespace {
-
-constexpr std::size_t longest_int = 11; // "-2147483648"
-
-// The two digits of every number from 0 to 99.
-struct digit_pairs {
-    char text[200];
-    constexpr digit_pairs() : text {}
-    {
-        for (int i = 0; i < 100; ++i) {
-            text[2 * i] = static_cast<char>('0' + i / 10);
-            text[2 * i + 1] = static_cast<char>('0' + i % 10);
-        }
-    }
-};
-constexpr digit_pairs pairs;
-
-char* write_pair(char* out, unsigned value)
-{
-    std::memcpy(out, pairs.text + 2 * value, 2);
-    return out + 2;
-}
-
-// Sample values are small non-negative numbers nearly always; they are
-// written straight from the pair table, anything else by std::to_chars.
-char* format_int(char* out, int value)
-{
-    const auto small = static_cast<unsigned>(value);
-    if (small < 10) {
-        *out = static_cast<char>('0' + small);
-        return out + 1;
-    }
-    if (small < 100)
-        return write_pair(out, small);
-    if (small < 1000) {
-        *out = static_cast<char>('0' + small / 100);
-        return write_pair(out + 1, small % 100);
-    }
-    if (small < 10000)
-        return write_pair(write_pair(out, small / 100), small % 100);
-    return std::to_chars(out, out + longest_int, value).ptr;
-}
 
 // The temporary name begins with "." so that a left-over one (after a
 // power cut, say) is never taken as an input by a later run.
@@ -129,15 +89,10 @@ void replacing_file::write_int(int value)
 // Rows are the bulk of a recording: one check for room per row, not per value.
 void replacing_file::write_row(const int* values, int count)
 {
-    const std::size_t longest_row = static_cast<std::size_t>(count) * (longest_int + 1);
-    if (buffer_size - used < longest_row)
+    if (buffer_size - used < longest_row_text(count))
         flush();
-    char* position = buffer.get() + used;
-    for (int i = 0; i < count; ++i) {
-        position = format_int(position, values[i]);
-        *position++ = i + 1 < count ? '\t' : '\n';
-    }
-    used = static_cast<std::size_t>(position - buffer.get());
+    char* const start = buffer.get() + used;
+    used += static_cast<std::size_t>(format_row(start, values, count) - start);
 }
 
 void replacing_file::flush()

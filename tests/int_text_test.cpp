@@ -1,9 +1,10 @@
-// Integer reading from HRM text: the atoi rules, with saturation instead of
-// overflow, alone and as one tab-separated field of a row.
+// Integers as HRM text: reading by the atoi rules, with saturation instead
+// of overflow, alone and as one tab-separated field of a row; and writing.
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cstring>
+#include <string>
 #include <iterator>
 #include <vector>
 
@@ -100,6 +101,28 @@ TEST(read_int_test, field_reading_agrees_with_read_int)
         const char* tab = std::strchr(c.text, '\t');
         EXPECT_EQ(tab != nullptr ? tab : c.text + std::strlen(c.text), stop);
     }
+}
+
+// Every digit count of the pair-table paths, their edges, and the values
+// that go past them.
+TEST(format_int_test, writes_the_decimal_text_of_every_kind_of_value)
+{
+    const int values[] = {0, 1, 9, 10, 42, 99, 100, 305, 999, 1000, 1007, 9999, 10000, 65535, 123456789,
+                          INT_MAX, -1, -10, -9999, INT_MIN};
+    for (const int value : values) {
+        SCOPED_TRACE(value);
+        char text[longest_int];
+        char* end = format_int(text, value);
+        EXPECT_EQ(std::to_string(value), std::string(text, end));
+    }
+}
+
+TEST(format_int_test, rows_are_tab_separated_and_end_with_a_line_feed)
+{
+    const int values[] = {7, -3, 10000, INT_MIN, 0, 65};
+    char text[longest_row_text(6)];
+    EXPECT_EQ("7\t-3\t10000\t-2147483648\t0\t65\n", std::string(text, format_row(text, values, 6)));
+    EXPECT_EQ("7\n", std::string(text, format_row(text, values, 1)));
 }
 
 } // namespace
