@@ -117,12 +117,13 @@ std::vector<int> smoothed_power(const fileinfo& record, std::size_t count)
 {
     std::vector<int> power;
     int position = 0;
-    for (const sample* node = record.hrdata_head->next; node != nullptr; node = node->next, ++position) {
-        const int* c = node->col;
+    for (const sample& row : record.hrdata) {
+        const int* c = row.col;
         if (c[0] != position || c[1] != -position || c[2] != position + 1 || c[3] != position + 2 ||
             c[5] != position + 3)
             fuzz::fail("the smoothing changed a column other than power, or moved a sample");
         power.push_back(c[power_column]);
+        ++position;
     }
     if (power.size() != count)
         fuzz::fail("the smoothing changed the number of samples");

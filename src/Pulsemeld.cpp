@@ -96,9 +96,9 @@ void merge_inputs(fileinfo& result)
     for (input_entry* entry = first.get(); entry != nullptr; entry = entry->next.get()) {
         std::printf("\nAdding data from \"%s\" to merged data", entry->record->filename);
         if (entry == first.get())
-            result = *entry->record;
+            result = std::move(*entry->record);
         else
-            result += *entry->record;
+            result += std::move(*entry->record);
         // A merged input is not needed any more; releasing it at once keeps
         // the peak memory near one copy of the samples.
         entry->record.reset();

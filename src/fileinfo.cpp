@@ -1,5 +1,5 @@
-// The record itself: construction, the lap table, the sample list and the
-// two conversions of the time unit.
+// The record itself: construction, the lap table and the two conversions
+// of the time unit.
 #include "fileinfo.h"
 
 #include <algorithm>
@@ -9,12 +9,6 @@
 #include "int_text.h"
 
 namespace {
-
-// Blocks of sample nodes start small, since most records of a long season
-// are short, and double up to a size where the slack of the last block stays
-// a small share of the list.
-constexpr std::size_t first_block_size = 16;
-constexpr std::size_t largest_block_size = 65536;
 
 const char* after_separator(const char* text, char separator)
 {
@@ -39,25 +33,6 @@ const lap& lap_table::operator[](int index) const
     static const lap never_written{};
     const auto position = static_cast<std::size_t>(index);
     return position < laps_in_use.size() ? laps_in_use[position] : never_written;
-}
-
-void sample_pool::add_block()
-{
-    last_block_size = last_block_size == 0 ? first_block_size : std::min(2 * last_block_size, largest_block_size);
-    blocks.emplace_back(new sample[last_block_size]);
-    used_in_last_block = 0;
-}
-
-fileinfo::fileinfo()
-{
-    construct_hrdata();
-}
-
-void fileinfo::construct_hrdata()
-{
-    hrdata_head = pool.allocate();
-    hrdata_head->next = nullptr;
-    hrdata_tail = hrdata_head;
 }
 
 int fileinfo::time_str2int(const char* text)

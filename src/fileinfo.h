@@ -3,8 +3,9 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <vector>
+
+#include "sample_list.h"
 
 // Capacities of the record. Texts hold one character less than their width,
 // for the terminating zero.
@@ -14,8 +15,6 @@ constexpr int lap_note_width = 256;
 constexpr int note_width = 2048;
 constexpr int max_laps = 1024;
 constexpr int lap_value_count = 27;
-constexpr int sample_columns = 6;
-constexpr int power_column = 4;
 constexpr int summary123_count = 32;
 constexpr int summary_th_count = 12;
 constexpr int hrzone_count = 11;
@@ -25,11 +24,6 @@ struct lap {
     int time;                    // tenths of a second
     int values[lap_value_count]; // the rest of the lap's five [IntTimes] rows
     char note[lap_note_width];   // from [IntNotes]; empty when the lap has none
-};
-
-struct sample {
-    int col[sample_columns]; // one [HRData] row; col[power_column] is power
-    sample* next;
 };
 
 // The lap table: up to max_laps laps, each all zeros with an empty note until
@@ -45,39 +39,26 @@ private:
     std::vector<lap> laps_in_use;
 };
 
-// Owns the nodes of one record's sample list, allocated in blocks that grow
-// with the list, so that appending costs no heap allocation per sample.
-class sample_pool {
-public:
-    sample* allocate()
-    {
-        if (used_in_last_block == last_block_size)
-            add_block();
-        return &blocks.back()[used_in_last_block++];
-    }
-
-private:
-    void add_block();
-
-    std::vector<std::unique_ptr<sample[]>> blocks;
-    std::size_t used_in_last_block = 0;
-    std::size_t last_block_size = 0;
-};
-
 class fileinfo {
 public:
     // A fresh record: every number 0, every text empty, has_summary123 true,
-    // an empty sample list.
-    fileinfo();
+    // no samples.
+    fileinfo() = default;
     fileinfo(const fileinfo&) = delete;
     ~fileinfo() = default;
 
     // Copies other into this freshly constructed record (not its filename).
     fileinfo& operator=(const fileinfo& other);
+    // The same, taking over other's samples instead of copying them; other
+    // is left without samples.
+    fileinfo& operator=(fileinfo&& other);
     // Appends other behind this record on one time line, with a marker lap
     // "FILES MERGED HERE!" between them. Laps past the table's capacity are
     // left out, with a warning the first time.
     fileinfo& operator+=(const fileinfo& other);
+    // The same, taking over other's samples instead of copying them; other
+    // is left without samples.
+    fileinfo& operator+=(fileinfo&& other);
 
     // Reads the regular file at path into this fresh record, printing
     // "Reading file" and the date and start time. Returns 0, or 1 after
@@ -96,13 +77,7 @@ public:
     // Appends a sample with these six column values; returns 0.
     int add_sample(int c0, int c1, int c2, int c3, int c4, int c5)
     {
-        sample* node = append_sample_node();
-        node->col[0] = c0;
-        node->col[1] = c1;
-        node->col[2] = c2;
-        node->col[3] = c3;
-        node->col[4] = c4;
-        node->col[5] = c5;
+        hrdata.append() = sample{{c0, c1, c2, c3, c4, c5}};
         return 0;
     }
 
@@ -118,8 +93,7 @@ public:
     bool has_summary123 = true;
     lap_table laps;
     int lap_count = 0;
-    sample* hrdata_head = nullptr; // sentinel, holds no sample
-    sample* hrdata_tail = nullptr; // last node; the sentinel while empty
+    sample_list hrdata;
     int parse_section = 0;
     int parse_row = 0;
     int version_no = 0;
@@ -143,16 +117,6 @@ public:
     int trip[trip_count] = {};
 
 private:
-    void construct_hrdata();
-    // Links a new node, whose values the caller sets, behind the tail.
-    sample* append_sample_node()
-    {
-        sample* node = pool.allocate();
-        node->next = nullptr;
-        hrdata_tail->next = node;
-        hrdata_tail = node;
-        return node;
-    }
     void parse_text(char* text, std::size_t size);
     // parse_line for a line whose line end is already removed.
     int interpret_line(const char* line);
@@ -169,11 +133,12 @@ private:
     int parse_intnotes_line(const char* line);
     int close_section();
 
+    void copy_header_of(const fileinfo& other);
+    void join_behind(const fileinfo& other);
     void append_samples_of(const fileinfo& other);
     // Append a lap at lap_count unless the table is full; false then.
     bool append_marker_lap();
     bool append_lap(const lap& source, int time_shift);
 
-    sample_pool pool;
     bool laps_left_out_reported = false;
 };

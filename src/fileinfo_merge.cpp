@@ -29,6 +29,37 @@ fileinfo& fileinfo::operator=(const fileinfo& other)
 {
     if (this == &other)
         return *this;
+    copy_header_of(other);
+    append_samples_of(other);
+    return *this;
+}
+
+fileinfo& fileinfo::operator=(fileinfo&& other)
+{
+    if (this == &other)
+        return *this;
+    copy_header_of(other);
+    hrdata.splice(other.hrdata);
+    return *this;
+}
+
+fileinfo& fileinfo::operator+=(const fileinfo& other)
+{
+    append_samples_of(other);
+    join_behind(other);
+    return *this;
+}
+
+fileinfo& fileinfo::operator+=(fileinfo&& other)
+{
+    hrdata.splice(other.hrdata);
+    join_behind(other);
+    return *this;
+}
+
+// Everything of other but its samples and filename.
+void fileinfo::copy_header_of(const fileinfo& other)
+{
     has_summary123 = other.has_summary123;
     hrd_cols = other.hrd_cols;
     version_no = other.version_no;
@@ -54,13 +85,11 @@ fileinfo& fileinfo::operator=(const fileinfo& other)
     copy_array(summary_th, other.summary_th);
     copy_array(hrzones, other.hrzones);
     copy_array(trip, other.trip);
-    append_samples_of(other);
-    return *this;
 }
 
-fileinfo& fileinfo::operator+=(const fileinfo& other)
+// Everything that appending other changes but the samples.
+void fileinfo::join_behind(const fileinfo& other)
 {
-    append_samples_of(other);
     // A result that holds no sample row yet takes its column count from the
     // first recording that has one; otherwise the writer would drop every
     // later sample.
@@ -85,13 +114,12 @@ fileinfo& fileinfo::operator+=(const fileinfo& other)
 
     copy_array(trip, other.trip);
     length = wrapping_add(length, other.length);
-    return *this;
 }
 
 void fileinfo::append_samples_of(const fileinfo& other)
 {
-    for (const sample* node = other.hrdata_head->next; node != nullptr; node = node->next)
-        add_sample(node->col[0], node->col[1], node->col[2], node->col[3], node->col[4], node->col[5]);
+    for (const sample& row : other.hrdata)
+        hrdata.append() = row;
 }
 
 // The marker keeps the values the table holds at its place, which in a

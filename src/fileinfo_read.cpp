@@ -344,7 +344,7 @@ int fileinfo::parse_hrdata_line(const char* line)
     if (*line == '\0')
         return close_section();
     // The values go straight into the new sample, the hottest path of all.
-    int* columns = append_sample_node()->col;
+    int* columns = hrdata.append().col;
     int count = 0;
     const char* field = line;
     for (;;) {

@@ -25,21 +25,21 @@ long long sum_of(const std::vector<int>& v, index first, index last)
     return sum;
 }
 
-// Walks the sample list forward to the sample at a given position. The
-// smoothed ranges come in ascending order, so one walk serves them all.
+// Walks the samples forward to the sample at a given position. The smoothed
+// ranges come in ascending order, so one walk serves them all.
 class sample_walker {
 public:
-    explicit sample_walker(sample* first) : node(first) { }
+    explicit sample_walker(sample_list::iterator first) : current(first) { }
 
     int& power_at(index target)
     {
         for (; position < target; ++position)
-            node = node->next;
-        return node->col[power_column];
+            ++current;
+        return current->col[power_column];
     }
 
 private:
-    sample* node;
+    sample_list::iterator current;
     index position = 0;
 };
 
@@ -97,13 +97,14 @@ void fileinfo::power_interpolate(int samples)
     if (samples < 1)
         return;
     std::vector<int> before;
-    for (const sample* node = hrdata_head->next; node != nullptr; node = node->next)
-        before.push_back(node->col[power_column]);
+    before.reserve(hrdata.size());
+    for (const sample& row : hrdata)
+        before.push_back(row.col[power_column]);
     if (before.empty())
         return;
     const index n = samples;
     const index m = n / 2;
-    sample_walker walker(hrdata_head->next);
+    sample_walker walker(hrdata.begin());
     smooth_start(before, walker, n, m);
     smooth_centre(before, walker, n, m);
     smooth_end(before, walker, n, m);

@@ -126,9 +126,9 @@ void write_hrdata(replacing_file& out, const fileinfo& record)
 {
     out.write_text("[HRData]\n");
     const bool valid_columns = record.hrd_cols >= 1 && record.hrd_cols <= sample_columns;
-    for (const sample* node = record.hrdata_head->next; node != nullptr; node = node->next) {
+    for (const sample& row : record.hrdata) {
         if (valid_columns)
-            out.write_row(node->col, record.hrd_cols);
+            out.write_row(row.col, record.hrd_cols);
         else
             std::fputs("\nERROR: invalid hrd_cols value\n", stdout);
     }

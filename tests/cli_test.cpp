@@ -145,10 +145,7 @@ run_result run_pulsemeld_guarded(const std::vector<std::string>& arguments, rlim
 
 int sample_count(const fileinfo& record)
 {
-    int count = 0;
-    for (const sample* node = record.hrdata_head->next; node != nullptr; node = node->next)
-        ++count;
-    return count;
+    return static_cast<int>(record.hrdata.size());
 }
 
 // ---------------------------------------------------------------------------
@@ -682,12 +679,12 @@ void expect_samples_joined(const fileinfo& total, const std::vector<std::unique_
         samples += sample_count(*input);
     ASSERT_EQ(sample_count(total), samples);
     ASSERT_EQ(total.hrd_cols, inputs.front()->hrd_cols);
-    const sample* joined_sample = total.hrdata_head->next;
+    auto joined_sample = total.hrdata.begin();
     for (const auto& input : inputs) {
-        for (const sample* own = input->hrdata_head->next; own != nullptr; own = own->next) {
-            ASSERT_EQ(values_of(joined_sample->col, total.hrd_cols), values_of(own->col, total.hrd_cols))
+        for (const sample& own : input->hrdata) {
+            ASSERT_EQ(values_of(joined_sample->col, total.hrd_cols), values_of(own.col, total.hrd_cols))
                 << input->filename;
-            joined_sample = joined_sample->next;
+            ++joined_sample;
         }
     }
 }

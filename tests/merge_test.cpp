@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -160,11 +161,11 @@ TEST_F(merge_test, copy_takes_everything_but_the_filename_into_new_nodes)
 
     expect_same_recording(first, result);
     EXPECT_STREQ(result.filename, "");
-    // The source stays as it was, and the copy owns its own sample nodes.
+    // The source stays as it was, and the copy owns its own samples.
     expect_same_recording(twin, first);
-    for (const sample *copied = result.hrdata_head->next, *source = first.hrdata_head->next;
-         copied != nullptr && source != nullptr; copied = copied->next, source = source->next)
-        EXPECT_NE(copied, source);
+    for (auto copied = result.hrdata.begin(), source = first.hrdata.begin();
+         copied != result.hrdata.end() && source != first.hrdata.end(); ++copied, ++source)
+        EXPECT_NE(&*copied, &*source);
 }
 
 TEST_F(merge_test, appended_laps_follow_a_marker_on_one_time_line)
@@ -256,6 +257,35 @@ TEST_F(merge_test, three_recordings_line_up_end_to_end)
                                                               {20, 21, 22, 23, 24, 25},
                                                               {21, 22, 23, 24, 25, 26},
                                                               {30, 31, 32, 33, 34, 35}}));
+}
+
+// The driver hands its inputs over instead of copying them: the join must be
+// the same, including inputs without samples, and each input is left
+// without samples (the samples are not shared).
+TEST_F(merge_test, taking_inputs_over_joins_as_copying_them_does)
+{
+    const int sample_counts[] = {3, 0, 70000, 1};
+    std::vector<fileinfo> copied(std::size(sample_counts));
+    std::vector<fileinfo> taken(std::size(sample_counts));
+    for (std::size_t i = 0; i < std::size(sample_counts); ++i) {
+        for (fileinfo* input : {&copied[i], &taken[i]}) {
+            fill_header(*input, static_cast<int>(i) + 1);
+            fill_arrays(*input, static_cast<int>(i) + 1);
+            add_laps(*input, {100, 200});
+            add_samples(*input, static_cast<int>(i) * 100000, sample_counts[i]);
+        }
+    }
+    fileinfo taken_result;
+    result = copied[0];
+    taken_result = std::move(taken[0]);
+    for (std::size_t i = 1; i < std::size(sample_counts); ++i) {
+        result += copied[i];
+        taken_result += std::move(taken[i]);
+    }
+
+    expect_same_recording(result, taken_result);
+    for (const fileinfo& input : taken)
+        EXPECT_TRUE(input.hrdata.empty());
 }
 
 TEST_F(merge_test, column_count_is_the_first_that_any_sample_row_gave)

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "fileinfo.h"
+#include "test_helpers.h"
 
 namespace {
 
@@ -33,9 +34,8 @@ void expect_fresh(const fileinfo& record)
     EXPECT_EQ(0, record.lap_count);
     for (int i = 0; i < max_laps; ++i)
         EXPECT_TRUE(is_fresh_lap(record.laps[i])) << "lap " << i;
-    ASSERT_NE(nullptr, record.hrdata_head);
-    EXPECT_EQ(record.hrdata_head, record.hrdata_tail);
-    EXPECT_EQ(nullptr, record.hrdata_head->next);
+    EXPECT_TRUE(record.hrdata.empty());
+    EXPECT_EQ(record.hrdata.begin(), record.hrdata.end());
     EXPECT_EQ(0, record.parse_section);
     EXPECT_EQ(0, record.parse_row);
     EXPECT_EQ(0, record.version_no);
@@ -101,52 +101,74 @@ TEST(record_test, lap_table_keeps_written_laps_and_zeros_the_rest)
     }
 }
 
-TEST(record_test, add_sample_appends_behind_the_sentinel_in_call_order)
+TEST(record_test, add_sample_appends_in_call_order)
 {
     fileinfo record;
-    const sample* const sentinel = record.hrdata_head;
     EXPECT_EQ(0, record.add_sample(1, 2, 3, 4, 5, 6));
     EXPECT_EQ(0, record.add_sample(-1, -2, -3, -4, -5, -6));
     EXPECT_EQ(0, record.add_sample(INT_MAX, INT_MIN, 0, 0, 0, 7));
+    EXPECT_EQ(samples_of(record), (std::vector<sample_values>{
+                                      {1, 2, 3, 4, 5, 6}, {-1, -2, -3, -4, -5, -6}, {INT_MAX, INT_MIN, 0, 0, 0, 7}}));
+    EXPECT_EQ(3u, record.hrdata.size());
+}
 
-    EXPECT_EQ(sentinel, record.hrdata_head);
-    const sample* first = sentinel->next;
-    ASSERT_NE(nullptr, first);
-    const sample* second = first->next;
-    ASSERT_NE(nullptr, second);
-    const sample* third = second->next;
-    ASSERT_NE(nullptr, third);
-    EXPECT_EQ(nullptr, third->next);
-    EXPECT_EQ(third, record.hrdata_tail);
-    const int expected[3][sample_columns] = {
-        {1, 2, 3, 4, 5, 6}, {-1, -2, -3, -4, -5, -6}, {INT_MAX, INT_MIN, 0, 0, 0, 7}};
-    const sample* nodes[3] = {first, second, third};
-    for (int i = 0; i < 3; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_TRUE(std::equal(expected[i], expected[i] + sample_columns, nodes[i]->col));
+sample_values numbered_sample(int i)
+{
+    return {i, i + 1, i + 2, i + 3, -i, i % 7};
+}
+
+void add_numbered_samples(fileinfo& record, int first, int count)
+{
+    for (int i = first; i < first + count; ++i) {
+        const sample_values values = numbered_sample(i);
+        record.add_sample(values[0], values[1], values[2], values[3], values[4], values[5]);
     }
 }
 
-// Enough samples to fill many blocks of the record's node storage: none is
-// lost, reordered or overwritten where one block ends and the next begins.
+// Whether the record holds exactly the numbered samples 0 to count - 1.
+testing::AssertionResult holds_numbered_samples(const fileinfo& record, int count)
+{
+    int index = 0;
+    for (const sample& row : record.hrdata) {
+        const sample_values expected = numbered_sample(index);
+        if (!std::equal(expected.begin(), expected.end(), row.col))
+            return testing::AssertionFailure() << "sample " << index << " holds wrong values";
+        ++index;
+    }
+    if (index != count || record.hrdata.size() != static_cast<std::size_t>(count))
+        return testing::AssertionFailure() << index << " samples instead of " << count;
+    return testing::AssertionSuccess();
+}
+
+// Enough samples to fill many chunks of the record's storage: none is lost,
+// reordered or overwritten where one chunk ends and the next begins.
 TEST(record_test, long_sample_list_keeps_every_sample_in_order)
 {
     constexpr int count = 300000;
     fileinfo record;
-    for (int i = 0; i < count; ++i)
-        record.add_sample(i, i + 1, i + 2, i + 3, -i, i % 7);
-    int index = 0;
-    const sample* last = nullptr;
-    for (const sample* node = record.hrdata_head->next; node != nullptr; node = node->next, ++index) {
-        const int expected[sample_columns] = {index, index + 1, index + 2, index + 3, -index, index % 7};
-        if (!std::equal(expected, expected + sample_columns, node->col)) {
-            ADD_FAILURE() << "sample " << index << " holds wrong values";
-            break;
-        }
-        last = node;
+    add_numbered_samples(record, 0, count);
+    EXPECT_TRUE(holds_numbered_samples(record, count));
+}
+
+// Splicing behind a partly filled last chunk, then appending again, in
+// lengths around the chunk sizes: every sample stays in order, and the list
+// given up is left empty.
+TEST(record_test, spliced_samples_follow_in_order_and_leave_the_source_empty)
+{
+    const int lengths[][3] = {{0, 0, 0}, {0, 5, 0}, {5, 0, 3}, {16, 16, 16}, {17, 1, 40},
+                              {1, 300000, 7}, {70000, 65537, 1}};
+    for (const auto& length : lengths) {
+        SCOPED_TRACE(testing::Message() << length[0] << " + " << length[1] << " + " << length[2]);
+        fileinfo record;
+        fileinfo other;
+        add_numbered_samples(record, 0, length[0]);
+        add_numbered_samples(other, length[0], length[1]);
+        record.hrdata.splice(other.hrdata);
+        add_numbered_samples(record, length[0] + length[1], length[2]);
+        EXPECT_TRUE(holds_numbered_samples(record, length[0] + length[1] + length[2]));
+        EXPECT_TRUE(other.hrdata.empty());
+        EXPECT_EQ(other.hrdata.begin(), other.hrdata.end());
     }
-    EXPECT_EQ(count, index);
-    EXPECT_EQ(last, record.hrdata_tail);
 }
 
 struct str2int_case {

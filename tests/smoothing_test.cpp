@@ -25,13 +25,14 @@ std::vector<int> smoothed(const std::vector<int>& power, int n)
     record.power_interpolate(n);
     std::vector<int> result;
     int t = 0;
-    for (const sample* node = record.hrdata_head->next; node != nullptr; node = node->next, ++t) {
-        EXPECT_EQ(node->col[0], t);
-        EXPECT_EQ(node->col[1], -t);
-        EXPECT_EQ(node->col[2], 1000 + t);
-        EXPECT_EQ(node->col[3], 7);
-        EXPECT_EQ(node->col[5], INT_MIN + t);
-        result.push_back(node->col[power_column]);
+    for (const sample& row : record.hrdata) {
+        EXPECT_EQ(row.col[0], t);
+        EXPECT_EQ(row.col[1], -t);
+        EXPECT_EQ(row.col[2], 1000 + t);
+        EXPECT_EQ(row.col[3], 7);
+        EXPECT_EQ(row.col[5], INT_MIN + t);
+        result.push_back(row.col[power_column]);
+        ++t;
     }
     return result;
 }

@@ -88,9 +88,9 @@ using sample_values = std::array<int, sample_columns>;
 inline std::vector<sample_values> samples_of(const fileinfo& record)
 {
     std::vector<sample_values> rows;
-    for (const sample* node = record.hrdata_head->next; node != nullptr; node = node->next) {
+    for (const sample& own : record.hrdata) {
         sample_values row;
-        std::copy(node->col, node->col + sample_columns, row.begin());
+        std::copy(own.col, own.col + sample_columns, row.begin());
         rows.push_back(row);
     }
     return rows;

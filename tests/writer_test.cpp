@@ -309,9 +309,9 @@ TEST_F(writer_test, written_file_reads_back_to_the_same_values)
         EXPECT_STREQ(read_back->laps[0].note, "");
         EXPECT_STREQ(read_back->laps[1].note, "Climb\tsteep");
         // Columns beyond hrd_cols are not in the file and come back as 0.
-        const sample* first = read_back->hrdata_head->next;
-        ASSERT_NE(first, nullptr);
-        EXPECT_EQ(std::vector<int>(first->col, first->col + sample_columns), (std::vector<int>{1, 2, 3, 0, 0, 0}));
+        ASSERT_FALSE(read_back->hrdata.empty());
+        const sample& first = *read_back->hrdata.begin();
+        EXPECT_EQ(std::vector<int>(first.col, first.col + sample_columns), (std::vector<int>{1, 2, 3, 0, 0, 0}));
     }
 }
 
