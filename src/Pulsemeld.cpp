@@ -3,6 +3,7 @@
 // the power column and writes "total.hrm".
 #include <algorithm>
 #include <csignal>
+#include <exception>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,8 @@
 #include "fileinfo.h"
 #include "input_rules.h"
 #include "int_text.h"
+#include "ordered_work.h"
+#include "read_inputs.h"
 
 namespace {
 
@@ -44,13 +47,11 @@ void help()
     std::fputs("\n\nUse this utility at your own risk!", stdout);
 }
 
-void add_file(const char* name)
+// Appends the record of an input that was read to the input list.
+void add_file(std::unique_ptr<fileinfo> record)
 {
-    ++filecount;
     auto entry = std::make_unique<input_entry>();
-    entry->record = std::make_unique<fileinfo>();
-    if (entry->record->read_file(name) != 0)
-        return;
+    entry->record = std::move(record);
     input_entry* appended = entry.get();
     if (last == nullptr)
         first = std::move(entry);
@@ -59,13 +60,25 @@ void add_file(const char* name)
     last = appended;
 }
 
-void open_files(const char* arg)
+// Collects the names of the input files that arg finds.
+void open_files(const char* arg, std::vector<std::string>& names)
 {
     if (is_smoothing_option(arg))
         interpolation_samples = read_int(arg + 2);
-    for (const std::string& name : find_files(arg)) {
+    for (std::string& name : find_files(arg)) {
         if (is_input_name(name.c_str()))
-            add_file(name.c_str());
+            names.push_back(std::move(name));
+    }
+}
+
+// Reads the inputs, several at a time, into the input list; the console
+// shows them as if read one after the other.
+void read_files(const std::vector<std::string>& names)
+{
+    filecount = static_cast<int>(names.size());
+    for (std::unique_ptr<fileinfo>& record : read_inputs(names, worker_threads())) {
+        if (record)
+            add_file(std::move(record));
     }
 }
 
@@ -141,6 +154,7 @@ int merge_run(bool write_result)
 // existing "total.hrm" stays as it was.
 [[noreturn]] void out_of_memory()
 {
+    print_unprinted_reports();
     std::fputs("\n! ERROR: out of memory\n", stdout);
     std::fflush(stdout);
     std::_Exit(1);
@@ -151,6 +165,10 @@ int merge_run(bool write_result)
 int main(int argc, char** argv)
 {
     std::set_new_handler(out_of_memory);
+    // The thread library reports a thread it cannot start for want of
+    // memory by an exception, which nothing here catches; such a run ends as
+    // one that runs out of memory does.
+    std::set_terminate(out_of_memory);
     // With a file-size limit, a write that passes it must fail and be
     // reported rather than end the program half way.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -158,8 +176,10 @@ int main(int argc, char** argv)
     if (help_asked) {
         help();
     } else {
+        std::vector<std::string> names;
         for (int i = 1; i < argc; ++i)
-            open_files(argv[i]);
+            open_files(argv[i], names);
+        read_files(names);
     }
     return merge_run(!help_asked);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "sample_list.h"
@@ -64,6 +65,8 @@ public:
     // "Reading file" and the date and start time. Returns 0, or 1 after
     // printing an error when the file cannot be opened or read.
     int read_file(const char* path);
+    // The same, appending what it would print to console_text instead.
+    int read_file(const char* path, std::string& console_text);
     // Processes one line of an HRM file, given with or without its line end,
     // which is removed in place. Returns 1 when an empty line closed a section.
     int parse_line(char* line);
@@ -117,7 +120,12 @@ public:
     int trip[trip_count] = {};
 
 private:
+    // Reads and parses the open file; false when reading failed.
+    bool parse_file(int descriptor);
     void parse_text(char* text, std::size_t size);
+    // Shows text after separator on the console, or in the console text of
+    // the file being read.
+    void echo(const char* separator, const char* text);
     // parse_line for a line whose line end is already removed.
     int interpret_line(const char* line);
 
@@ -141,4 +149,5 @@ private:
     bool append_lap(const lap& source, int time_shift);
 
     bool laps_left_out_reported = false;
+    std::string* console = nullptr;
 };

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <string>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -78,14 +79,14 @@ void strip_line_end(char* line, std::size_t length)
 }
 
 enum class value_kind { integer, text, time };
-enum class echo { none, stored_text, value_text };
+enum class echo_kind { none, stored_text, value_text };
 
 struct param_key {
     const char* key;
     value_kind kind;
     int* number;
     char* text;
-    echo console;
+    echo_kind console;
 };
 
 struct section_header {
@@ -100,50 +101,71 @@ constexpr section_header section_headers[] = {
     {"[IntTimes]", in_inttimes},      {"[IntNotes]", in_intnotes},     {"[SwapTimes]", in_swaptimes},
 };
 
-// The whole file in one buffer, with a terminating zero after its last byte
-// so that the last line can be ended in place.
-struct file_contents {
-    std::unique_ptr<char[]> bytes;
-    std::size_t size = 0;
-    std::size_t capacity = 0;
-
-    void reserve(std::size_t new_capacity)
+// A block of a file being read: the lines that the last read completed, and
+// the start of a line that it did not, which the next read continues. It
+// grows only for a line longer than itself, so that reading a file of any
+// size needs little memory.
+class line_buffer {
+public:
+    // Reads the next bytes behind the unfinished line; returns how many, 0 at
+    // the end of the file, or -1 when reading failed.
+    long read_more(int descriptor)
     {
-        std::unique_ptr<char[]> larger(new char[new_capacity]);
-        if (size > 0)
-            std::memcpy(larger.get(), bytes.get(), size);
-        bytes = std::move(larger);
-        capacity = new_capacity;
-    }
-};
-
-bool read_whole_file(int descriptor, file_contents& contents)
-{
-    struct stat status {};
-    if (fstat(descriptor, &status) != 0)
-        return false;
-    // Room for the file, the zero, and one byte more so that the read that
-    // finds the end needs no larger buffer; a file that grows meanwhile is
-    // read whole all the same.
-    contents.size = 0;
-    if (contents.capacity < static_cast<std::size_t>(status.st_size) + 2)
-        contents.reserve(static_cast<std::size_t>(status.st_size) + 2);
-    for (;;) {
-        if (contents.capacity - contents.size <= 1)
-            contents.reserve(2 * contents.capacity);
-        const ssize_t got = read(descriptor, contents.bytes.get() + contents.size, contents.capacity - contents.size - 1);
-        if (got == 0)
-            break;
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
+        if (capacity - kept <= 1)
+            grow();
+        for (;;) {
+            const ssize_t got = read(descriptor, bytes.get() + kept, capacity - kept - 1);
+            if (got >= 0) {
+                filled = kept + static_cast<std::size_t>(got);
+                return static_cast<long>(got);
+            }
+            if (errno != EINTR)
+                return -1;
         }
-        contents.size += static_cast<std::size_t>(got);
     }
-    contents.bytes[contents.size] = '\0';
-    return true;
-}
+    // The complete lines of the block, line feeds included: size set to
+    // their length.
+    char* complete_lines(std::size_t& size)
+    {
+        size = filled;
+        while (size > 0 && bytes[size - 1] != '\n')
+            --size;
+        return bytes.get();
+    }
+    // Keeps the unfinished line once the complete ones before it are used.
+    void keep_unfinished(std::size_t complete_size)
+    {
+        kept = filled - complete_size;
+        std::memmove(bytes.get(), bytes.get() + complete_size, kept);
+    }
+    // The last line of the file, which has no line feed, ended by a zero.
+    char* last_line(std::size_t& size)
+    {
+        size = kept;
+        bytes[kept] = '\0';
+        kept = 0;
+        filled = 0;
+        return bytes.get();
+    }
+    void clear() { kept = filled = 0; }
+
+private:
+    void grow()
+    {
+        const std::size_t larger_capacity = capacity == 0 ? first_capacity : 2 * capacity;
+        std::unique_ptr<char[]> larger(new char[larger_capacity]);
+        if (kept > 0)
+            std::memcpy(larger.get(), bytes.get(), kept);
+        bytes = std::move(larger);
+        capacity = larger_capacity;
+    }
+
+    static constexpr std::size_t first_capacity = std::size_t{1} << 17;
+    std::unique_ptr<char[]> bytes;
+    std::size_t capacity = 0;
+    std::size_t kept = 0;
+    std::size_t filled = 0;
+};
 
 // Opens only regular files, and without blocking, so that a FIFO or device
 // that carries an HRM name can never stall the run.
@@ -164,28 +186,70 @@ int open_regular_file(const char* path)
 
 int fileinfo::read_file(const char* path)
 {
+    std::string text;
+    const int result = read_file(path, text);
+    std::fputs(text.c_str(), stdout);
+    return result;
+}
+
+int fileinfo::read_file(const char* path, std::string& console_text)
+{
     copy_text(filename, sizeof filename, path);
     const int descriptor = open_regular_file(path);
     if (descriptor < 0) {
-        std::printf("\n! ERROR: Couldn't open file \"%s\"", filename);
+        console_text.append("\n! ERROR: Couldn't open file \"").append(filename).append("\"");
         return 1;
     }
-    std::printf("\nReading file \"%s\"", filename);
-    // One buffer serves every file of the run, so that a season of small
-    // recordings does not allocate and fault in a buffer per file.
-    static file_contents contents;
-    const bool complete = read_whole_file(descriptor, contents);
+    console_text.append("\nReading file \"").append(filename).append("\"");
+    const std::size_t before_values = console_text.size();
+    console = &console_text;
+    const bool complete = parse_file(descriptor);
+    console = nullptr;
     close(descriptor);
     if (!complete) {
-        std::printf("\n! ERROR: Couldn't read file \"%s\"", filename);
+        // The input is left out whole, so nothing it gave is shown either.
+        console_text.resize(before_values);
+        console_text.append("\n! ERROR: Couldn't read file \"").append(filename).append("\"");
         return 1;
     }
-    parse_section = outside_sections;
-    parse_text(contents.bytes.get(), contents.size);
     return 0;
 }
 
-// text holds size bytes and a terminating zero; each line is ended in place.
+bool fileinfo::parse_file(int descriptor)
+{
+    // One buffer serves every file that a thread reads, so that a season of
+    // small recordings does not allocate and fault in a buffer per file.
+    thread_local line_buffer buffer;
+    buffer.clear();
+    parse_section = outside_sections;
+    for (;;) {
+        const long got = buffer.read_more(descriptor);
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        std::size_t size = 0;
+        char* lines = buffer.complete_lines(size);
+        parse_text(lines, size);
+        buffer.keep_unfinished(size);
+    }
+    std::size_t size = 0;
+    char* last = buffer.last_line(size);
+    parse_text(last, size);
+    return true;
+}
+
+void fileinfo::echo(const char* separator, const char* text)
+{
+    if (console == nullptr) {
+        std::printf("%s%s", separator, text);
+        return;
+    }
+    console->append(separator).append(text);
+}
+
+// text holds size bytes: lines that each end with a line feed, or one line
+// followed by a terminating zero. Each line is ended in place.
 void fileinfo::parse_text(char* text, std::size_t size)
 {
     char* const end = text + size;
@@ -242,28 +306,28 @@ int fileinfo::close_section()
 void fileinfo::parse_params_line(const char* line)
 {
     const param_key keys[] = {
-        {"Version=", value_kind::integer, &version_no, nullptr, echo::none},
-        {"Monitor=", value_kind::integer, &monitor, nullptr, echo::none},
-        {"SMode=", value_kind::text, nullptr, smode, echo::none},
-        {"Date=", value_kind::text, nullptr, date_str, echo::stored_text},
-        {"StartTime=", value_kind::text, nullptr, starttime_str, echo::value_text},
-        {"Length=", value_kind::time, &length, nullptr, echo::none},
-        {"Interval=", value_kind::integer, &interval, nullptr, echo::none},
-        {"Upper1=", value_kind::integer, &upper[0], nullptr, echo::none},
-        {"Lower1=", value_kind::integer, &lower[0], nullptr, echo::none},
-        {"Timer1=", value_kind::text, nullptr, timer[0], echo::none},
-        {"Upper2=", value_kind::integer, &upper[1], nullptr, echo::none},
-        {"Lower2=", value_kind::integer, &lower[1], nullptr, echo::none},
-        {"Timer2=", value_kind::text, nullptr, timer[1], echo::none},
-        {"Upper3=", value_kind::integer, &upper[2], nullptr, echo::none},
-        {"Lower3=", value_kind::integer, &lower[2], nullptr, echo::none},
-        {"Timer3=", value_kind::text, nullptr, timer[2], echo::none},
-        {"ActiveLimit=", value_kind::integer, &active_limit, nullptr, echo::none},
-        {"MaxHR=", value_kind::integer, &max_hr, nullptr, echo::none},
-        {"RestHR=", value_kind::integer, &rest_hr, nullptr, echo::none},
-        {"StartDelay=", value_kind::integer, &start_delay, nullptr, echo::none},
-        {"VO2max=", value_kind::integer, &vo2max, nullptr, echo::none},
-        {"Weight=", value_kind::integer, &weight, nullptr, echo::none},
+        {"Version=", value_kind::integer, &version_no, nullptr, echo_kind::none},
+        {"Monitor=", value_kind::integer, &monitor, nullptr, echo_kind::none},
+        {"SMode=", value_kind::text, nullptr, smode, echo_kind::none},
+        {"Date=", value_kind::text, nullptr, date_str, echo_kind::stored_text},
+        {"StartTime=", value_kind::text, nullptr, starttime_str, echo_kind::value_text},
+        {"Length=", value_kind::time, &length, nullptr, echo_kind::none},
+        {"Interval=", value_kind::integer, &interval, nullptr, echo_kind::none},
+        {"Upper1=", value_kind::integer, &upper[0], nullptr, echo_kind::none},
+        {"Lower1=", value_kind::integer, &lower[0], nullptr, echo_kind::none},
+        {"Timer1=", value_kind::text, nullptr, timer[0], echo_kind::none},
+        {"Upper2=", value_kind::integer, &upper[1], nullptr, echo_kind::none},
+        {"Lower2=", value_kind::integer, &lower[1], nullptr, echo_kind::none},
+        {"Timer2=", value_kind::text, nullptr, timer[1], echo_kind::none},
+        {"Upper3=", value_kind::integer, &upper[2], nullptr, echo_kind::none},
+        {"Lower3=", value_kind::integer, &lower[2], nullptr, echo_kind::none},
+        {"Timer3=", value_kind::text, nullptr, timer[2], echo_kind::none},
+        {"ActiveLimit=", value_kind::integer, &active_limit, nullptr, echo_kind::none},
+        {"MaxHR=", value_kind::integer, &max_hr, nullptr, echo_kind::none},
+        {"RestHR=", value_kind::integer, &rest_hr, nullptr, echo_kind::none},
+        {"StartDelay=", value_kind::integer, &start_delay, nullptr, echo_kind::none},
+        {"VO2max=", value_kind::integer, &vo2max, nullptr, echo_kind::none},
+        {"Weight=", value_kind::integer, &weight, nullptr, echo_kind::none},
     };
     for (const param_key& key : keys) {
         if (std::strstr(line, key.key) == nullptr)
@@ -277,10 +341,10 @@ void fileinfo::parse_params_line(const char* line)
             *key.number = time_str2int(value);
         else
             copy_text(key.text, short_text_width, value);
-        if (key.console == echo::stored_text)
-            std::printf(" - %s", key.text);
-        else if (key.console == echo::value_text)
-            std::printf(", %s", value);
+        if (key.console == echo_kind::stored_text)
+            echo(" - ", key.text);
+        else if (key.console == echo_kind::value_text)
+            echo(", ", value);
         return;
     }
     for (const section_header& header : section_headers) {

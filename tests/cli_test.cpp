@@ -303,6 +303,49 @@ TEST(ordering, inputs_are_joined_in_order_of_date_and_start_time)
     }
 }
 
+// Inputs are read several at a time. A large first input finishes last, a
+// small one first, and names that cannot be opened stand among them: the
+// console must still show every input in its place, and total.hrm must not
+// depend on the number of threads.
+TEST(ordering, every_thread_count_prints_and_joins_as_one_thread_does)
+{
+    scoped_temp_dir dir;
+    fs::create_directory("sub");
+    std::vector<std::string> arguments;
+    std::string expected_reading;
+    for (int i = 0; i < 12; ++i) {
+        const std::string name = "ride" + std::to_string(i) + ".hrm";
+        const std::string date = "200303" + std::to_string(20 - i);
+        const int samples = i == 0 ? 200000 : 5 + i;
+        write_text_file(name, hrm_text({date, "8:00:00.0", 6, samples, i % 3}));
+        arguments.push_back(name);
+        expected_reading += reading(name, date, "8:00:00.0");
+        if (i % 4 == 1) {
+            const std::string lost = "lost" + std::to_string(i) + ".hrm";
+            write_text_file("sub/" + lost, hrm_text({"20030101", "8:00:00.0"}));
+            arguments.push_back("sub/" + lost);
+            expected_reading += cannot_open(lost);
+        }
+    }
+    arguments.push_back("/i3");
+    run_options one_thread;
+    one_thread.threads = "1";
+    const run_result reference = run_pulsemeld(arguments, one_thread);
+    ASSERT_EQ(reference.output.substr(0, expected_reading.size()), expected_reading);
+    const std::string reference_total = read_text_file("total.hrm");
+
+    for (const char* threads : {"2", "3", "16"}) {
+        SCOPED_TRACE(testing::Message() << threads << " threads");
+        fs::remove("total.hrm");
+        run_options options;
+        options.threads = threads;
+        const run_result result = run_pulsemeld(arguments, options);
+        EXPECT_EQ(result.output, reference.output);
+        EXPECT_EQ(result.exit_status, reference.exit_status);
+        EXPECT_TRUE(read_text_file("total.hrm") == reference_total);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // The smoothing option
 

@@ -181,7 +181,10 @@ TEST(input_fault, a_file_removed_between_search_and_reading_is_reported_and_the_
     ASSERT_GE(watch, 0);
     ASSERT_GE(inotify_add_watch(watch, ".", IN_OPEN), 0);
 
-    const started_run run = start_pulsemeld({"*.hrm"}, guarded());
+    // On one thread, so that b.hrm is opened only once a.hrm is read.
+    run_options one_thread = guarded();
+    one_thread.threads = "1";
+    const started_run run = start_pulsemeld({"*.hrm"}, one_thread);
     const bool opened = wait_for_open(watch, "a.hrm");
     fs::remove("b.hrm");
     const run_result result = finish_program(run);
@@ -366,10 +369,19 @@ TEST(resource_fault, running_out_of_memory_is_reported_and_the_old_total_hrm_is_
     const std::string old_total = "[Params]\nDate=20020101\n";
     write_text_file("total.hrm", old_total);
 
-    const run_result result = run_guarded({"big.hrm"}, RLIMIT_AS, rlim_t{64} << 20);
-    EXPECT_EQ(result.output, reading_without_date("big.hrm") + "\n! ERROR: out of memory\n");
-    EXPECT_EQ(result.exit_status, 1);
-    EXPECT_EQ(read_text_file("total.hrm"), old_total);
-    EXPECT_EQ(directory_names(), (std::vector<std::string>{"big.hrm", "total.hrm"}));
+    write_text_file("small.hrm", "[Params]\nDate=20020102\n");
+
+    // On several threads the memory runs out in a thread that reads; the
+    // small input may be read by then, but it comes after the big one.
+    for (const char* threads : {"1", "2"}) {
+        SCOPED_TRACE(testing::Message() << threads << " threads");
+        run_options options = guarded(RLIMIT_AS, rlim_t{64} << 20);
+        options.threads = threads;
+        const run_result result = run_pulsemeld({"big.hrm", "small.hrm"}, options);
+        EXPECT_EQ(result.output, reading_without_date("big.hrm") + "\n! ERROR: out of memory\n");
+        EXPECT_EQ(result.exit_status, 1);
+        EXPECT_EQ(read_text_file("total.hrm"), old_total);
+        EXPECT_EQ(directory_names(), (std::vector<std::string>{"big.hrm", "small.hrm", "total.hrm"}));
+    }
 #endif
 }

@@ -139,6 +139,9 @@ struct run_options {
     // killed, so that the test fails instead of stalling; 0 for no limit.
     // The limit is the child's alarm clock, which survives the exec.
     unsigned timeout_seconds = 0;
+    // The number of threads the child may use (PULSEMELD_THREADS); empty
+    // leaves the setting of the test's own environment.
+    std::string threads;
 };
 
 struct run_result {
@@ -182,6 +185,8 @@ inline started_run start_program(
         std::signal(SIGXFSZ, options.ignore_sigxfsz ? SIG_IGN : SIG_DFL);
         if (options.timeout_seconds > 0)
             alarm(options.timeout_seconds);
+        if (!options.threads.empty())
+            setenv("PULSEMELD_THREADS", options.threads.c_str(), 1);
         dup2(pipe_ends[1], STDOUT_FILENO);
         close(pipe_ends[0]);
         close(pipe_ends[1]);

@@ -1,0 +1,99 @@
+#include "ordered_work.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "int_text.h"
+
+unsigned worker_threads()
+{
+    const char* setting = std::getenv("PULSEMELD_THREADS");
+    if (setting != nullptr) {
+        const int wanted = read_int(setting);
+        if (wanted >= 1 && static_cast<unsigned>(wanted) <= max_worker_threads)
+            return static_cast<unsigned>(wanted);
+    }
+    return std::clamp(std::thread::hardware_concurrency(), 1u, max_worker_threads);
+}
+
+ordered_work::ordered_work(unsigned thread_count, std::size_t window_size)
+    : window(std::max<std::size_t>(window_size, 1)), done(new bool[window]())
+{
+    if (thread_count < 2)
+        return;
+    threads.reserve(thread_count);
+    for (unsigned i = 0; i < thread_count; ++i)
+        threads.emplace_back(&ordered_work::work, this);
+}
+
+ordered_work::~ordered_work()
+{
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        stopping = true;
+    }
+    task_ready.notify_all();
+    for (std::thread& thread : threads)
+        thread.join();
+}
+
+void ordered_work::start(std::size_t count, task_function function, void* context)
+{
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        task = function;
+        task_context = context;
+        task_count = count;
+        next_task = 0;
+        consumed = 0;
+    }
+    task_ready.notify_all();
+}
+
+void ordered_work::wait_for(std::size_t index)
+{
+    std::unique_lock<std::mutex> lock(mutex);
+    bool& finished = done[index % window];
+    task_done.wait(lock, [&finished] { return finished; });
+    finished = false;
+}
+
+void ordered_work::mark_consumed()
+{
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        ++consumed;
+    }
+    task_ready.notify_all();
+}
+
+void ordered_work::finish()
+{
+    const std::lock_guard<std::mutex> lock(mutex);
+    task = nullptr;
+    task_context = nullptr;
+    task_count = 0;
+}
+
+bool ordered_work::task_available() const
+{
+    return task != nullptr && next_task < task_count && next_task < consumed + window;
+}
+
+void ordered_work::work()
+{
+    std::unique_lock<std::mutex> lock(mutex);
+    for (;;) {
+        task_ready.wait(lock, [this] { return stopping || task_available(); });
+        if (stopping)
+            return;
+        const std::size_t index = next_task++;
+        const task_function function = task;
+        void* const context = task_context;
+        lock.unlock();
+        function(context, index);
+        lock.lock();
+        done[index % window] = true;
+        task_done.notify_all();
+    }
+}
