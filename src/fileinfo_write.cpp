@@ -1,9 +1,14 @@
 // Writing a record as an HRM file, one helper per section in file order.
 #include "fileinfo.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 #include "hrm_layout.h"
+#include "int_text.h"
+#include "ordered_work.h"
 #include "replacing_file.h"
 
 namespace {
@@ -122,14 +127,87 @@ void write_zones_and_trip(replacing_file& out, const fileinfo& record)
     out.write_char('\n');
 }
 
-void write_hrdata(replacing_file& out, const fileinfo& record)
+// The [HRData] rows as text: formatted in blocks on several threads and
+// written in their order. All it needs, threads and buffers, is set up when
+// it is constructed, before the output file is created, so that running out
+// of memory never leaves a temporary file behind.
+class hrdata_text {
+public:
+    hrdata_text(const fileinfo& record, unsigned thread_count)
+        : columns(record.hrd_cols), work(thread_count, 2 * thread_count), slots(2 * thread_count)
+    {
+        if (columns < 1 || columns > sample_columns)
+            return;
+        record.hrdata.for_each_run([this](const sample* rows, std::size_t count) { add_run(rows, count); });
+        block_starts.push_back(pieces.size());
+        for (slot& text : slots)
+            text.bytes.reset(new char[block_rows * longest_row_text(columns)]);
+    }
+
+    void write_to(replacing_file& out)
+    {
+        auto format_block = [this](std::size_t block) { format(block, slots[block % slots.size()]); };
+        auto write_block = [this, &out](std::size_t block) {
+            const slot& text = slots[block % slots.size()];
+            out.write(text.bytes.get(), text.size);
+        };
+        work.run(block_starts.empty() ? 0 : block_starts.size() - 1, format_block, write_block);
+    }
+
+private:
+    // Rows in a block: enough to make handing a block to a thread cheap, few
+    // enough that the blocks in flight stay small beside the samples.
+    static constexpr std::size_t block_rows = 8192;
+
+    struct piece {
+        const sample* rows;
+        std::size_t count;
+    };
+    struct slot {
+        std::unique_ptr<char[]> bytes;
+        std::size_t size = 0;
+    };
+
+    // Cuts the run into pieces that fit a block, and starts a new block
+    // where the next piece would not fit the current one.
+    void add_run(const sample* rows, std::size_t count)
+    {
+        for (std::size_t first = 0; first < count; first += block_rows) {
+            const std::size_t piece_rows = std::min(block_rows, count - first);
+            if (block_starts.empty() || rows_in_last_block + piece_rows > block_rows) {
+                block_starts.push_back(pieces.size());
+                rows_in_last_block = 0;
+            }
+            pieces.push_back({rows + first, piece_rows});
+            rows_in_last_block += piece_rows;
+        }
+    }
+
+    void format(std::size_t block, slot& text) const
+    {
+        char* position = text.bytes.get();
+        for (std::size_t p = block_starts[block]; p < block_starts[block + 1]; ++p) {
+            for (std::size_t i = 0; i < pieces[p].count; ++i)
+                position = format_row(position, pieces[p].rows[i].col, columns);
+        }
+        text.size = static_cast<std::size_t>(position - text.bytes.get());
+    }
+
+    int columns;
+    ordered_work work;
+    std::vector<slot> slots;
+    std::vector<piece> pieces;
+    std::vector<std::size_t> block_starts; // into pieces, and one past the last block
+    std::size_t rows_in_last_block = 0;
+};
+
+void write_hrdata(replacing_file& out, const fileinfo& record, hrdata_text& rows)
 {
     out.write_text("[HRData]\n");
-    const bool valid_columns = record.hrd_cols >= 1 && record.hrd_cols <= sample_columns;
-    for (const sample& row : record.hrdata) {
-        if (valid_columns)
-            out.write_row(row.col, record.hrd_cols);
-        else
+    if (record.hrd_cols >= 1 && record.hrd_cols <= sample_columns) {
+        rows.write_to(out);
+    } else {
+        for (std::size_t i = record.hrdata.size(); i > 0; --i)
             std::fputs("\nERROR: invalid hrd_cols value\n", stdout);
     }
     out.write_char('\n');
@@ -139,6 +217,7 @@ void write_hrdata(replacing_file& out, const fileinfo& record)
 
 int fileinfo::write_file(const char* path) const
 {
+    hrdata_text rows(*this, worker_threads());
     replacing_file out(path);
     write_params(out, *this);
     write_note(out, *this);
@@ -146,7 +225,7 @@ int fileinfo::write_file(const char* path) const
     write_intnotes(out, *this);
     write_summaries(out, *this);
     write_zones_and_trip(out, *this);
-    write_hrdata(out, *this);
+    write_hrdata(out, *this, rows);
     if (!out.commit()) {
         std::printf("\n! ERROR: Couldn't write file \"%s\"", path);
         return 1;
