@@ -80,7 +80,8 @@ public:
     // Appends a sample with these six column values; returns 0.
     int add_sample(int c0, int c1, int c2, int c3, int c4, int c5)
     {
-        hrdata.append() = sample{{c0, c1, c2, c3, c4, c5}};
+        const int values[sample_columns] = {c0, c1, c2, c3, c4, c5};
+        hrdata.append(values);
         return 0;
     }
 

@@ -119,7 +119,7 @@ void fileinfo::join_behind(const fileinfo& other)
 void fileinfo::append_samples_of(const fileinfo& other)
 {
     for (const sample& row : other.hrdata)
-        hrdata.append() = row;
+        hrdata.append(row.col);
 }
 
 // The marker keeps the values the table holds at its place, which in a

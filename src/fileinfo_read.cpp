@@ -408,7 +408,7 @@ int fileinfo::parse_hrdata_line(const char* line)
     if (*line == '\0')
         return close_section();
     // The values go straight into the new sample, the hottest path of all.
-    int* columns = hrdata.append().col;
+    int columns[sample_columns];
     int count = 0;
     const char* field = line;
     for (;;) {
@@ -418,6 +418,7 @@ int fileinfo::parse_hrdata_line(const char* line)
         field = stop + 1;
     }
     std::fill(columns + count, columns + sample_columns, 0);
+    hrdata.append(columns);
     hrd_cols = count;
     return 0;
 }

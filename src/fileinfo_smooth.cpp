@@ -31,11 +31,11 @@ class sample_walker {
 public:
     explicit sample_walker(sample_list::iterator first) : current(first) { }
 
-    int& power_at(index target)
+    void set_power(index target, int power)
     {
         for (; position < target; ++position)
             ++current;
-        return current->col[power_column];
+        current.set(power_column, power);
     }
 
 private:
@@ -53,7 +53,7 @@ void smooth_start(const std::vector<int>& v, sample_walker& samples, index n, in
     for (index i = 1; i <= m; ++i) {
         if (i > 1)
             sum += static_cast<long long>(v[n - m - i + 2]) - v[n - i + 2];
-        samples.power_at(i) = mean(sum, m);
+        samples.set_power(i, mean(sum, m));
     }
 }
 
@@ -69,7 +69,7 @@ void smooth_centre(const std::vector<int>& v, sample_walker& samples, index n, i
     for (index i = first; i <= last; ++i) {
         if (i > first)
             sum += static_cast<long long>(v[i - m + n - 1]) - v[i - m - 1];
-        samples.power_at(i) = mean(sum, n);
+        samples.set_power(i, mean(sum, n));
     }
 }
 
@@ -86,7 +86,7 @@ void smooth_end(const std::vector<int>& v, sample_walker& samples, index n, inde
     for (index i = first; i <= count - 2; ++i) {
         if (i > first)
             sum -= v[i - 1];
-        samples.power_at(i) = mean(sum, count - i);
+        samples.set_power(i, mean(sum, count - i));
     }
 }
 

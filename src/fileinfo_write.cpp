@@ -138,7 +138,7 @@ public:
     {
         if (columns < 1 || columns > sample_columns)
             return;
-        record.hrdata.for_each_run([this](const sample* rows, std::size_t count) { add_run(rows, count); });
+        record.hrdata.for_each_run([this](const sample_list::run& rows) { add_run(rows); });
         block_starts.push_back(pieces.size());
         for (slot& text : slots)
             text.bytes.reset(new char[block_rows * longest_row_text(columns)]);
@@ -159,10 +159,6 @@ private:
     // enough that the blocks in flight stay small beside the samples.
     static constexpr std::size_t block_rows = 8192;
 
-    struct piece {
-        const sample* rows;
-        std::size_t count;
-    };
     struct slot {
         std::unique_ptr<char[]> bytes;
         std::size_t size = 0;
@@ -170,15 +166,15 @@ private:
 
     // Cuts the run into pieces that fit a block, and starts a new block
     // where the next piece would not fit the current one.
-    void add_run(const sample* rows, std::size_t count)
+    void add_run(const sample_list::run& rows)
     {
-        for (std::size_t first = 0; first < count; first += block_rows) {
-            const std::size_t piece_rows = std::min(block_rows, count - first);
+        for (std::size_t first = 0; first < rows.size(); first += block_rows) {
+            const std::size_t piece_rows = std::min(block_rows, rows.size() - first);
             if (block_starts.empty() || rows_in_last_block + piece_rows > block_rows) {
                 block_starts.push_back(pieces.size());
                 rows_in_last_block = 0;
             }
-            pieces.push_back({rows + first, piece_rows});
+            pieces.push_back(rows.part(first, piece_rows));
             rows_in_last_block += piece_rows;
         }
     }
@@ -186,9 +182,12 @@ private:
     void format(std::size_t block, slot& text) const
     {
         char* position = text.bytes.get();
+        int values[sample_columns];
         for (std::size_t p = block_starts[block]; p < block_starts[block + 1]; ++p) {
-            for (std::size_t i = 0; i < pieces[p].count; ++i)
-                position = format_row(position, pieces[p].rows[i].col, columns);
+            for (std::size_t i = 0; i < pieces[p].size(); ++i) {
+                pieces[p].get(i, values);
+                position = format_row(position, values, columns);
+            }
         }
         text.size = static_cast<std::size_t>(position - text.bytes.get());
     }
@@ -196,7 +195,7 @@ private:
     int columns;
     ordered_work work;
     std::vector<slot> slots;
-    std::vector<piece> pieces;
+    std::vector<sample_list::run> pieces;
     std::vector<std::size_t> block_starts; // into pieces, and one past the last block
     std::size_t rows_in_last_block = 0;
 };

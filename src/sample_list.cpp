@@ -13,10 +13,22 @@ constexpr std::size_t largest_chunk_rows = 65536;
 
 } // namespace
 
+void sample_list::chunk::widen()
+{
+    if (wide)
+        return;
+    wide.reset(new int[capacity * sample_columns]);
+    std::copy(narrow.get(), narrow.get() + used * sample_columns, wide.get());
+    narrow.reset();
+}
+
 void sample_list::add_chunk()
 {
     next_capacity = next_capacity == 0 ? first_chunk_rows : std::min(2 * next_capacity, largest_chunk_rows);
-    chunks.push_back(chunk{std::unique_ptr<sample[]>(new sample[next_capacity]), 0, next_capacity});
+    chunk added;
+    added.narrow.reset(new narrow_value[next_capacity * sample_columns]);
+    added.capacity = next_capacity;
+    chunks.push_back(std::move(added));
 }
 
 void sample_list::splice(sample_list& other)

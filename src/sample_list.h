@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <memory>
 #include <vector>
@@ -17,27 +18,84 @@ struct sample {
 // owns. Appending fills the last chunk and costs no heap allocation per
 // sample; splicing moves another list's chunks behind this one's, so that
 // joining recordings copies no sample.
+//
+// Nearly every value a monitor records lies between 0 and 65535, so a chunk
+// holds its rows in 16 bits a value, half the memory of a row of ints, until
+// a value outside that range comes; then the chunk changes to 32 bits a
+// value, for all its rows.
 class sample_list {
+    using narrow_value = std::uint16_t;
+    static constexpr unsigned narrow_limit = 0xFFFF;
+
     struct chunk {
-        std::unique_ptr<sample[]> rows;
-        std::size_t used;
-        std::size_t capacity;
+        std::unique_ptr<narrow_value[]> narrow; // null once the chunk is wide
+        std::unique_ptr<int[]> wide;            // null while the chunk is narrow
+        std::size_t used = 0;
+        std::size_t capacity = 0;
+
+        void get(std::size_t row, int* values) const
+        {
+            const std::size_t first = row * sample_columns;
+            for (int k = 0; k < sample_columns; ++k)
+                values[k] = wide ? wide[first + k] : narrow[first + k];
+        }
+        void set(std::size_t row, int column, int value)
+        {
+            const std::size_t index = row * sample_columns + static_cast<std::size_t>(column);
+            if (!wide && static_cast<unsigned>(value) <= narrow_limit) {
+                narrow[index] = static_cast<narrow_value>(value);
+                return;
+            }
+            widen();
+            wide[index] = value;
+        }
+        void widen();
     };
 
 public:
-    // Walks the samples in order. A chunk is never empty, so the position
-    // after the last row of a chunk is the first row of the next.
-    template <typename value_type, typename chunk_type>
+    // Consecutive samples of one chunk, for code that walks many of them.
+    class run {
+    public:
+        run(const chunk& source, std::size_t first_row, std::size_t row_count)
+            : rows(&source), first(first_row), count(row_count)
+        {
+        }
+        std::size_t size() const { return count; }
+        // The six values of the sample at index (below size()).
+        void get(std::size_t index, int* values) const { rows->get(first + index, values); }
+        run part(std::size_t first_index, std::size_t part_count) const
+        {
+            return {*rows, first + first_index, part_count};
+        }
+
+    private:
+        const chunk* rows;
+        std::size_t first;
+        std::size_t count;
+    };
+
+    // Walks the samples in order; reading gives a sample's values by value.
+    // A chunk is never empty, so the position after the last row of a chunk
+    // is the first row of the next.
+    template <typename chunk_type>
     class walker {
     public:
         using iterator_category = std::forward_iterator_tag;
+        using value_type = sample;
         using difference_type = std::ptrdiff_t;
-        using pointer = value_type*;
-        using reference = value_type&;
+        using pointer = const sample*;
+        using reference = sample;
 
         walker(chunk_type* current_chunk, std::size_t row_index) : current(current_chunk), row(row_index) { }
-        reference operator*() const { return current->rows[row]; }
-        pointer operator->() const { return &current->rows[row]; }
+        sample operator*() const
+        {
+            sample values;
+            current->get(row, values.col);
+            return values;
+        }
+        // Changes one value of the sample here; only on a list that is not
+        // const.
+        void set(int column, int value) const { current->set(row, column, value); }
         walker& operator++()
         {
             if (++row == current->used) {
@@ -53,16 +111,25 @@ public:
         chunk_type* current;
         std::size_t row;
     };
-    using iterator = walker<sample, chunk>;
-    using const_iterator = walker<const sample, const chunk>;
+    using iterator = walker<chunk>;
+    using const_iterator = walker<const chunk>;
 
-    // A new sample at the end, whose values the caller sets.
-    sample& append()
+    // Appends a sample with these six values.
+    void append(const int* values)
     {
         if (chunks.empty() || chunks.back().used == chunks.back().capacity)
             add_chunk();
         chunk& last = chunks.back();
-        return last.rows[last.used++];
+        if (!last.wide && !fit_narrow(values))
+            last.widen();
+        const std::size_t first = last.used++ * sample_columns;
+        if (last.wide) {
+            for (int k = 0; k < sample_columns; ++k)
+                last.wide[first + k] = values[k];
+            return;
+        }
+        for (int k = 0; k < sample_columns; ++k)
+            last.narrow[first + k] = static_cast<narrow_value>(values[k]);
     }
     // Moves every sample of other behind the samples of this list; other is
     // left empty.
@@ -70,22 +137,28 @@ public:
 
     bool empty() const { return chunks.empty(); }
     std::size_t size() const;
-    sample& back() { return chunks.back().rows[chunks.back().used - 1]; }
 
     iterator begin() { return {chunks.data(), 0}; }
     iterator end() { return {chunks.data() + chunks.size(), 0}; }
     const_iterator begin() const { return {chunks.data(), 0}; }
     const_iterator end() const { return {chunks.data() + chunks.size(), 0}; }
 
-    // Calls visit(rows, count) for each run of consecutive samples, in order.
+    // Calls visit(run) for each run of consecutive samples, in order.
     template <typename visitor>
     void for_each_run(visitor visit) const
     {
         for (const chunk& c : chunks)
-            visit(c.rows.get(), c.used);
+            visit(run(c, 0, c.used));
     }
 
 private:
+    static bool fit_narrow(const int* values)
+    {
+        unsigned all = 0;
+        for (int k = 0; k < sample_columns; ++k)
+            all |= static_cast<unsigned>(values[k]);
+        return all <= narrow_limit;
+    }
     void add_chunk();
 
     std::vector<chunk> chunks;

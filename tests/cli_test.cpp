@@ -725,7 +725,7 @@ void expect_samples_joined(const fileinfo& total, const std::vector<std::unique_
     auto joined_sample = total.hrdata.begin();
     for (const auto& input : inputs) {
         for (const sample& own : input->hrdata) {
-            ASSERT_EQ(values_of(joined_sample->col, total.hrd_cols), values_of(own.col, total.hrd_cols))
+            ASSERT_EQ(values_of((*joined_sample).col, total.hrd_cols), values_of(own.col, total.hrd_cols))
                 << input->filename;
             ++joined_sample;
         }

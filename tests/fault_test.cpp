@@ -361,9 +361,9 @@ TEST(resource_fault, running_out_of_memory_is_reported_and_the_old_total_hrm_is_
     GTEST_SKIP() << "AddressSanitizer reserves far more address space than the limit";
 #else
     scoped_temp_dir dir;
-    // Three million samples need about 100 MB, more than the limit allows.
+    // Eight million samples need about 100 MB, more than the limit allows.
     std::string big = "[HRData]\n";
-    for (int j = 0; j < 3000000; ++j)
+    for (int j = 0; j < 8000000; ++j)
         big += "1\n";
     write_text_file("big.hrm", big);
     const std::string old_total = "[Params]\nDate=20020101\n";

@@ -152,7 +152,7 @@ protected:
     fileinfo second;
 };
 
-TEST_F(merge_test, copy_takes_everything_but_the_filename_into_new_nodes)
+TEST_F(merge_test, copy_takes_everything_but_the_filename_into_samples_of_its_own)
 {
     fill_record(first, 1);
     fileinfo twin;
@@ -161,11 +161,11 @@ TEST_F(merge_test, copy_takes_everything_but_the_filename_into_new_nodes)
 
     expect_same_recording(first, result);
     EXPECT_STREQ(result.filename, "");
-    // The source stays as it was, and the copy owns its own samples.
+    // The source stays as it was, and the copy owns its own samples: a
+    // change to them leaves the source's alone.
     expect_same_recording(twin, first);
-    for (auto copied = result.hrdata.begin(), source = first.hrdata.begin();
-         copied != result.hrdata.end() && source != first.hrdata.end(); ++copied, ++source)
-        EXPECT_NE(&*copied, &*source);
+    result.hrdata.begin().set(0, -7);
+    expect_same_recording(twin, first);
 }
 
 TEST_F(merge_test, appended_laps_follow_a_marker_on_one_time_line)

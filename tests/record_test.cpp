@@ -150,6 +150,29 @@ TEST(record_test, long_sample_list_keeps_every_sample_in_order)
     EXPECT_TRUE(holds_numbered_samples(record, count));
 }
 
+// Values that need more than 16 bits, or a sign, among rows that need
+// fewer, at the start, inside and at the end of chunks: every value is kept.
+TEST(record_test, values_beyond_16_bits_are_kept_wherever_they_come)
+{
+    const int odd_values[] = {65535, 65536, -1, INT_MIN, INT_MAX, 100000};
+    const std::size_t positions[] = {0, 1, 15, 16, 17, 47, 48, 200};
+    for (const std::size_t position : positions) {
+        for (const int value : odd_values) {
+            SCOPED_TRACE(testing::Message() << value << " in sample " << position);
+            fileinfo record;
+            std::vector<sample_values> expected;
+            for (std::size_t i = 0; i < 300; ++i) {
+                sample_values row = {static_cast<int>(i), 1, 2, 3, 65535, 0};
+                if (i == position)
+                    row[i % sample_columns] = value;
+                record.add_sample(row[0], row[1], row[2], row[3], row[4], row[5]);
+                expected.push_back(row);
+            }
+            EXPECT_EQ(samples_of(record), expected);
+        }
+    }
+}
+
 // Splicing behind a partly filled last chunk, then appending again, in
 // lengths around the chunk sizes: every sample stays in order, and the list
 // given up is left empty.

@@ -14,23 +14,25 @@ namespace {
 
 // Smooths these power values in a record over a window of n samples and
 // returns the power values afterwards. The other five columns hold values
-// of their own, and must come through unchanged.
-std::vector<int> smoothed(const std::vector<int>& power, int n)
+// of their own, and must come through unchanged: with wide_rows, values that
+// need 32 bits; otherwise small ones, which the record holds in less.
+std::vector<int> smoothed(const std::vector<int>& power, int n, bool wide_rows = true)
 {
     fileinfo record;
+    const int low = wide_rows ? INT_MIN : 0;
     for (std::size_t i = 0; i < power.size(); ++i) {
         const int t = static_cast<int>(i);
-        record.add_sample(t, -t, 1000 + t, 7, power[i], INT_MIN + t);
+        record.add_sample(t, wide_rows ? -t : 2 * t, 1000 + t, 7, power[i], low + t);
     }
     record.power_interpolate(n);
     std::vector<int> result;
     int t = 0;
     for (const sample& row : record.hrdata) {
         EXPECT_EQ(row.col[0], t);
-        EXPECT_EQ(row.col[1], -t);
+        EXPECT_EQ(row.col[1], wide_rows ? -t : 2 * t);
         EXPECT_EQ(row.col[2], 1000 + t);
         EXPECT_EQ(row.col[3], 7);
-        EXPECT_EQ(row.col[5], INT_MIN + t);
+        EXPECT_EQ(row.col[5], low + t);
         result.push_back(row.col[power_column]);
         ++t;
     }
@@ -159,6 +161,22 @@ TEST(smoothing_test, extreme_values_do_not_overflow)
     // Two largest values sum beyond 32 bits, and still their mean is exact.
     EXPECT_EQ(smoothed({0, 0, 0, INT_MAX, INT_MAX, INT_MIN, INT_MIN}, 2),
               (std::vector<int>{0, 0, 0, INT_MAX / 2, INT_MAX, 0, INT_MIN}));
+}
+
+// Rows that held only small values take means that need 32 bits, from rows
+// further on, across the places where the record's chunks of rows meet.
+TEST(smoothing_test, small_rows_take_means_beyond_16_bits)
+{
+    for (const int large : {1000000, -1000000, 70000}) {
+        // Small values in the first 48 rows, which fill the first two chunks.
+        std::vector<int> power(120, large);
+        for (int i = 0; i < 48; ++i)
+            power[static_cast<std::size_t>(i)] = i;
+        for (const int n : {2, 5, 8, 33}) {
+            SCOPED_TRACE(testing::Message() << "large " << large << ", n = " << n);
+            EXPECT_EQ(smoothed(power, n, false), window_model(power, n));
+        }
+    }
 }
 
 TEST(smoothing_test, huge_window_on_a_short_recording_finishes_at_once)
