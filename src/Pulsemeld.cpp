@@ -16,6 +16,7 @@
 #include "dir_search.h"
 #include "fileinfo.h"
 #include "input_rules.h"
+#include "join.h"
 #include "int_text.h"
 #include "ordered_work.h"
 #include "read_inputs.h"
@@ -47,9 +48,16 @@ void help()
     std::fputs("\n\nUse this utility at your own risk!", stdout);
 }
 
-// Appends the record of an input that was read to the input list.
+// Appends the record of an input that was read to the input list, unless it
+// holds nothing to join.
 void add_file(std::unique_ptr<fileinfo> record)
 {
+    if (!holds_recording(*record)) {
+        // An empty file would otherwise sort first and give the joined file
+        // its blank header.
+        std::printf("\n! WARNING: \"%s\" holds no recording, it is left out", record->filename);
+        return;
+    }
     auto entry = std::make_unique<input_entry>();
     entry->record = std::move(record);
     input_entry* appended = entry.get();
@@ -76,10 +84,7 @@ void open_files(const char* arg, std::vector<std::string>& names)
 void read_files(const std::vector<std::string>& names)
 {
     filecount = static_cast<int>(names.size());
-    for (std::unique_ptr<fileinfo>& record : read_inputs(names, worker_threads())) {
-        if (record)
-            add_file(std::move(record));
-    }
+    read_inputs(names, worker_threads(), add_file);
 }
 
 bool asks_for_help(int argc, char** argv)
@@ -91,31 +96,19 @@ bool asks_for_help(int argc, char** argv)
     return false;
 }
 
-// Recordings with equal keys keep the order in which they were read.
-void order_inputs()
+// Takes the records out of the input list in join order. Recordings with
+// equal keys keep the order in which they were read.
+std::vector<std::unique_ptr<fileinfo>> ordered_inputs()
 {
     std::vector<std::pair<std::string, std::unique_ptr<fileinfo>>> keyed;
     for (input_entry* entry = first.get(); entry != nullptr; entry = entry->next.get())
         keyed.emplace_back(sort_key(*entry->record), std::move(entry->record));
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    auto sorted = keyed.begin();
-    for (input_entry* entry = first.get(); entry != nullptr; entry = entry->next.get())
-        entry->record = std::move((sorted++)->second);
-}
-
-void merge_inputs(fileinfo& result)
-{
-    for (input_entry* entry = first.get(); entry != nullptr; entry = entry->next.get()) {
-        std::printf("\nAdding data from \"%s\" to merged data", entry->record->filename);
-        if (entry == first.get())
-            result = std::move(*entry->record);
-        else
-            result += std::move(*entry->record);
-        // A merged input is not needed any more; releasing it at once keeps
-        // the peak memory near one copy of the samples.
-        entry->record.reset();
-    }
+    if (filecount > 1)
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::unique_ptr<fileinfo>> records;
+    for (auto& keyed_record : keyed)
+        records.push_back(std::move(keyed_record.second));
+    return records;
 }
 
 // Releases the list from its head, one entry at a time, so that a long list
@@ -132,15 +125,11 @@ int merge_run(bool write_result)
 {
     std::fputc('\n', stdout);
     auto result = std::make_unique<fileinfo>();
-    if (filecount > 1)
-        order_inputs();
-    merge_inputs(*result);
+    std::vector<std::unique_ptr<fileinfo>> inputs = ordered_inputs();
+    join_recordings(inputs, *result);
     int status = 0;
     if (write_result) {
-        if (result->hrd_cols > 4 && interpolation_samples > 0) {
-            std::printf("\n\nInterpolating power data (%i samples)", interpolation_samples);
-            result->power_interpolate(interpolation_samples);
-        }
+        interpolate_joined_power(*result, interpolation_samples);
         std::fputs("\n\nWriting merged data to \"total.hrm\"", stdout);
         if (result->write_file("total.hrm") != 0)
             status = 1;

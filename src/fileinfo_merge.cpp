@@ -1,6 +1,7 @@
 // Copying a recording into a fresh record and appending one behind another.
 #include "fileinfo.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -10,6 +11,21 @@
 namespace {
 
 const char merge_marker[] = "FILES MERGED HERE!";
+
+bool is_same_columns(const column_map& columns)
+{
+    return std::equal(columns.target, columns.target + sample_columns, same_columns.target);
+}
+
+// The values of one sample with its columns moved where columns says.
+void place_columns(const int* values, const column_map& columns, int* placed)
+{
+    std::fill(placed, placed + sample_columns, 0);
+    for (int i = 0; i < sample_columns; ++i) {
+        if (columns.target[i] >= 0)
+            placed[columns.target[i]] = values[i];
+    }
+}
 
 template <typename T, std::size_t N>
 void copy_array(T (&target)[N], const T (&source)[N])
@@ -25,36 +41,32 @@ void add_row(int* target, const int* source, const row_layout& row)
 
 } // namespace
 
-fileinfo& fileinfo::operator=(const fileinfo& other)
+void fileinfo::copy_recording(const fileinfo& other, const column_map& columns)
 {
     if (this == &other)
-        return *this;
+        return;
     copy_header_of(other);
-    append_samples_of(other);
-    return *this;
+    append_samples_of(other, columns);
 }
 
-fileinfo& fileinfo::operator=(fileinfo&& other)
+void fileinfo::copy_recording(fileinfo&& other, const column_map& columns)
 {
     if (this == &other)
-        return *this;
+        return;
     copy_header_of(other);
-    hrdata.splice(other.hrdata);
-    return *this;
+    take_samples_of(other, columns);
 }
 
-fileinfo& fileinfo::operator+=(const fileinfo& other)
+void fileinfo::append_recording(const fileinfo& other, const column_map& columns)
 {
-    append_samples_of(other);
+    append_samples_of(other, columns);
     join_behind(other);
-    return *this;
 }
 
-fileinfo& fileinfo::operator+=(fileinfo&& other)
+void fileinfo::append_recording(fileinfo&& other, const column_map& columns)
 {
-    hrdata.splice(other.hrdata);
+    take_samples_of(other, columns);
     join_behind(other);
-    return *this;
 }
 
 // Everything of other but its samples and filename.
@@ -85,6 +97,8 @@ void fileinfo::copy_header_of(const fileinfo& other)
     copy_array(summary_th, other.summary_th);
     copy_array(hrzones, other.hrzones);
     copy_array(trip, other.trip);
+    joined_trips = trip_totals{};
+    joined_trips.add(other.trip);
 }
 
 // Everything that appending other changes but the samples.
@@ -112,14 +126,37 @@ void fileinfo::join_behind(const fileinfo& other)
         laps_left_out_reported = true;
     }
 
-    copy_array(trip, other.trip);
+    joined_trips.add(other.trip);
+    joined_trips.store(trip);
     length = wrapping_add(length, other.length);
 }
 
-void fileinfo::append_samples_of(const fileinfo& other)
+void fileinfo::append_samples_of(const fileinfo& other, const column_map& columns)
 {
-    for (const sample& row : other.hrdata)
-        hrdata.append(row.col);
+    const bool same = is_same_columns(columns);
+    int placed[sample_columns];
+    for (const sample& row : other.hrdata) {
+        if (same) {
+            hrdata.append(row.col);
+        } else {
+            place_columns(row.col, columns, placed);
+            hrdata.append(placed);
+        }
+    }
+}
+
+// The columns are moved within other's own rows, which then join this
+// record's samples without being copied.
+void fileinfo::take_samples_of(fileinfo& other, const column_map& columns)
+{
+    if (!is_same_columns(columns)) {
+        other.hrdata.rewrite_rows([&columns](int* values) {
+            int placed[sample_columns];
+            place_columns(values, columns, placed);
+            std::copy(placed, placed + sample_columns, values);
+        });
+    }
+    hrdata.splice(other.hrdata);
 }
 
 // The marker keeps the values the table holds at its place, which in a

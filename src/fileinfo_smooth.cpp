@@ -29,17 +29,18 @@ long long sum_of(const std::vector<int>& v, index first, index last)
 // ranges come in ascending order, so one walk serves them all.
 class sample_walker {
 public:
-    explicit sample_walker(sample_list::iterator first) : current(first) { }
+    sample_walker(sample_list::iterator first, int smoothed_column) : current(first), column(smoothed_column) { }
 
-    void set_power(index target, int power)
+    void set_value(index target, int value)
     {
         for (; position < target; ++position)
             ++current;
-        current.set(power_column, power);
+        current.set(column, value);
     }
 
 private:
     sample_list::iterator current;
+    int column;
     index position = 0;
 };
 
@@ -53,7 +54,7 @@ void smooth_start(const std::vector<int>& v, sample_walker& samples, index n, in
     for (index i = 1; i <= m; ++i) {
         if (i > 1)
             sum += static_cast<long long>(v[n - m - i + 2]) - v[n - i + 2];
-        samples.set_power(i, mean(sum, m));
+        samples.set_value(i, mean(sum, m));
     }
 }
 
@@ -69,7 +70,7 @@ void smooth_centre(const std::vector<int>& v, sample_walker& samples, index n, i
     for (index i = first; i <= last; ++i) {
         if (i > first)
             sum += static_cast<long long>(v[i - m + n - 1]) - v[i - m - 1];
-        samples.set_power(i, mean(sum, n));
+        samples.set_value(i, mean(sum, n));
     }
 }
 
@@ -86,25 +87,25 @@ void smooth_end(const std::vector<int>& v, sample_walker& samples, index n, inde
     for (index i = first; i <= count - 2; ++i) {
         if (i > first)
             sum -= v[i - 1];
-        samples.set_power(i, mean(sum, count - i));
+        samples.set_value(i, mean(sum, count - i));
     }
 }
 
 } // namespace
 
-void fileinfo::power_interpolate(int samples)
+void fileinfo::power_interpolate(int samples, int column)
 {
     if (samples < 1)
         return;
     std::vector<int> before;
     before.reserve(hrdata.size());
     for (const sample& row : hrdata)
-        before.push_back(row.col[power_column]);
+        before.push_back(row.col[column]);
     if (before.empty())
         return;
     const index n = samples;
     const index m = n / 2;
-    sample_walker walker(hrdata.begin());
+    sample_walker walker(hrdata.begin(), column);
     smooth_start(before, walker, n, m);
     smooth_centre(before, walker, n, m);
     smooth_end(before, walker, n, m);

@@ -37,7 +37,8 @@ void print_report(const input_reading& input)
 
 } // namespace
 
-std::vector<std::unique_ptr<fileinfo>> read_inputs(const std::vector<std::string>& names, unsigned thread_count)
+void read_inputs(const std::vector<std::string>& names, unsigned thread_count,
+                 void (*take_record)(std::unique_ptr<fileinfo> record))
 {
     std::unique_ptr<input_reading[]> inputs(new input_reading[names.size()]);
     {
@@ -55,16 +56,16 @@ std::vector<std::unique_ptr<fileinfo>> read_inputs(const std::vector<std::string
         input.finished = true;
         input_read_here = no_input;
     };
-    std::vector<std::unique_ptr<fileinfo>> records(names.size());
     auto take = [&](std::size_t i) {
         {
             const std::lock_guard<std::mutex> lock(progress.printing);
             print_report(inputs[i]);
             progress.printed = i + 1;
         }
-        if (inputs[i].result == 0)
-            records[i] = std::move(inputs[i].record);
         inputs[i].report = std::string();
+        if (inputs[i].result == 0)
+            take_record(std::move(inputs[i].record));
+        inputs[i].record.reset();
     };
     {
         ordered_work work(std::min<std::size_t>(thread_count, names.size()), names.size());
@@ -73,7 +74,6 @@ std::vector<std::unique_ptr<fileinfo>> read_inputs(const std::vector<std::string
     const std::lock_guard<std::mutex> lock(progress.printing);
     progress.inputs = nullptr;
     progress.count = 0;
-    return records;
 }
 
 void print_unprinted_reports()

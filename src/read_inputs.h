@@ -7,11 +7,13 @@
 
 #include "fileinfo.h"
 
-// Reads the named files into records, on up to thread_count threads, and
-// prints what each one reports in the order of the names, exactly as reading
-// them one after the other prints it. Returns the records in that order,
-// with a null record for a file that could not be read.
-std::vector<std::unique_ptr<fileinfo>> read_inputs(const std::vector<std::string>& names, unsigned thread_count);
+// Reads the named files into records, on up to thread_count threads. In the
+// order of the names, on the calling thread, it prints what reading each file
+// reported, exactly as reading them one after the other prints it, and hands
+// the record of each file that could be read to take_record, which may print
+// more.
+void read_inputs(const std::vector<std::string>& names, unsigned thread_count,
+                 void (*take_record)(std::unique_ptr<fileinfo> record));
 
 // For a run that must end while inputs are being read (out of memory):
 // prints, in order, what the inputs read so far and the one being read on

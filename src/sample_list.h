@@ -39,6 +39,18 @@ class sample_list {
             for (int k = 0; k < sample_columns; ++k)
                 values[k] = wide ? wide[first + k] : narrow[first + k];
         }
+        void put(std::size_t row, const int* values)
+        {
+            if (!wide && !fit_narrow(values))
+                widen();
+            const std::size_t first = row * sample_columns;
+            for (int k = 0; k < sample_columns; ++k) {
+                if (wide)
+                    wide[first + k] = values[k];
+                else
+                    narrow[first + k] = static_cast<narrow_value>(values[k]);
+            }
+        }
         void set(std::size_t row, int column, int value)
         {
             const std::size_t index = row * sample_columns + static_cast<std::size_t>(column);
@@ -120,16 +132,8 @@ public:
         if (chunks.empty() || chunks.back().used == chunks.back().capacity)
             add_chunk();
         chunk& last = chunks.back();
-        if (!last.wide && !fit_narrow(values))
-            last.widen();
-        const std::size_t first = last.used++ * sample_columns;
-        if (last.wide) {
-            for (int k = 0; k < sample_columns; ++k)
-                last.wide[first + k] = values[k];
-            return;
-        }
-        for (int k = 0; k < sample_columns; ++k)
-            last.narrow[first + k] = static_cast<narrow_value>(values[k]);
+        last.put(last.used, values);
+        ++last.used;
     }
     // Moves every sample of other behind the samples of this list; other is
     // left empty.
@@ -142,6 +146,21 @@ public:
     iterator end() { return {chunks.data() + chunks.size(), 0}; }
     const_iterator begin() const { return {chunks.data(), 0}; }
     const_iterator end() const { return {chunks.data() + chunks.size(), 0}; }
+
+    // Calls rewrite(values) with the six values of every sample, and keeps
+    // what it leaves in them.
+    template <typename rewriter>
+    void rewrite_rows(rewriter rewrite)
+    {
+        int values[sample_columns];
+        for (chunk& c : chunks) {
+            for (std::size_t row = 0; row < c.used; ++row) {
+                c.get(row, values);
+                rewrite(values);
+                c.put(row, values);
+            }
+        }
+    }
 
     // Calls visit(run) for each run of consecutive samples, in order.
     template <typename visitor>

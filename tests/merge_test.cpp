@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fileinfo.h"
@@ -184,7 +185,7 @@ TEST_F(merge_test, appended_laps_follow_a_marker_on_one_time_line)
     EXPECT_EQ(result.length, 54000);
 }
 
-TEST_F(merge_test, totals_are_summed_limits_zones_and_header_kept_trip_taken_from_the_last)
+TEST_F(merge_test, totals_are_summed_limits_zones_and_header_kept_trips_totalled)
 {
     fill_record(first, 1);
     fill_record(second, 100);
@@ -202,7 +203,9 @@ TEST_F(merge_test, totals_are_summed_limits_zones_and_header_kept_trip_taken_fro
                                 2323, 2424, 2525, 2626, 27,   28,   29,   30,   3131, 3232}));
     EXPECT_EQ(as_vector(result.summary_th), (std::vector<int>{101, 202, 303, 404, 505, 606, 7, 8, 9, 10, 1111, 1212}));
     EXPECT_EQ(as_vector(result.hrzones), as_vector(first.hrzones));
-    EXPECT_EQ(as_vector(result.trip), as_vector(second.trip));
+    // Averages weighted by the trip times 63 and 162: (64 * 63 + 163 * 162) /
+    // 225 = 135.3 and (66 * 63 + 165 * 162) / 225 = 137.3.
+    EXPECT_EQ(as_vector(result.trip), (std::vector<int>{221, 223, 225, 135, 164, 137, 166, 167}));
     EXPECT_EQ(result.length, first.length + second.length);
     // hrd_cols stays the first's although the second has more columns.
     expect_same_header(twin, result);
@@ -259,33 +262,38 @@ TEST_F(merge_test, three_recordings_line_up_end_to_end)
                                                               {30, 31, 32, 33, 34, 35}}));
 }
 
-// The driver hands its inputs over instead of copying them: the join must be
-// the same, including inputs without samples, and each input is left
-// without samples (the samples are not shared).
+// The join hands its inputs over instead of copying them: the result must be
+// the same, with columns kept or moved, including inputs without samples,
+// and each input is left without samples (the samples are not shared).
 TEST_F(merge_test, taking_inputs_over_joins_as_copying_them_does)
 {
-    const int sample_counts[] = {3, 0, 70000, 1};
-    std::vector<fileinfo> copied(std::size(sample_counts));
-    std::vector<fileinfo> taken(std::size(sample_counts));
-    for (std::size_t i = 0; i < std::size(sample_counts); ++i) {
-        for (fileinfo* input : {&copied[i], &taken[i]}) {
-            fill_header(*input, static_cast<int>(i) + 1);
-            fill_arrays(*input, static_cast<int>(i) + 1);
-            add_laps(*input, {100, 200});
-            add_samples(*input, static_cast<int>(i) * 100000, sample_counts[i]);
+    const column_map moved_columns{{0, 3, -1, 1, 5, 2}};
+    for (const column_map& columns : {same_columns, moved_columns}) {
+        SCOPED_TRACE(testing::Message() << "column 1 to " << columns.target[1]);
+        const int sample_counts[] = {3, 0, 70000, 1};
+        std::vector<fileinfo> copied(std::size(sample_counts));
+        std::vector<fileinfo> taken(std::size(sample_counts));
+        for (std::size_t i = 0; i < std::size(sample_counts); ++i) {
+            for (fileinfo* input : {&copied[i], &taken[i]}) {
+                fill_header(*input, static_cast<int>(i) + 1);
+                fill_arrays(*input, static_cast<int>(i) + 1);
+                add_laps(*input, {100, 200});
+                add_samples(*input, static_cast<int>(i) * 100000, sample_counts[i]);
+            }
         }
-    }
-    fileinfo taken_result;
-    result = copied[0];
-    taken_result = std::move(taken[0]);
-    for (std::size_t i = 1; i < std::size(sample_counts); ++i) {
-        result += copied[i];
-        taken_result += std::move(taken[i]);
-    }
+        fileinfo copied_result;
+        fileinfo taken_result;
+        copied_result.copy_recording(copied[0], columns);
+        taken_result.copy_recording(std::move(taken[0]), columns);
+        for (std::size_t i = 1; i < std::size(sample_counts); ++i) {
+            copied_result.append_recording(copied[i], columns);
+            taken_result.append_recording(std::move(taken[i]), columns);
+        }
 
-    expect_same_recording(result, taken_result);
-    for (const fileinfo& input : taken)
-        EXPECT_TRUE(input.hrdata.empty());
+        expect_same_recording(copied_result, taken_result);
+        for (const fileinfo& input : taken)
+            EXPECT_TRUE(input.hrdata.empty());
+    }
 }
 
 TEST_F(merge_test, column_count_is_the_first_that_any_sample_row_gave)
