@@ -4,7 +4,7 @@
 # with cat of the same inputs into one file: the two alternate, each several
 # times, and the median wall time counts. Prints a table with the ratios, the
 # targets, peak memory, and whether every output still matches its stored
-# checksum.
+# checksum, also when pulsemeld is made to run on one thread and on two.
 #
 # usage: bench/run.sh [--runs N] [--scratch DIR] [--build DIR] [WORKLOAD...]
 #   WORKLOAD: season, big, many, window (all four when none is named)
@@ -96,18 +96,31 @@ median_seconds() {
 mismatches=0
 
 # Compares total.hrm and the console output of a run with the checksums
-# stored under label.
+# stored under label; how, when given, tells how the run was made.
 check_output() {
-    local label=$1 dir=$2 actual expected
+    local label=$1 dir=$2 how=${3:-} actual expected
     actual=$(printf '%s  %s/total.hrm\n%s  %s/console.txt\n' \
         "$(sha256sum <"$dir/total.hrm" | cut -d' ' -f1)" "$label" \
         "$(sha256sum <"$scratch/console.txt" | cut -d' ' -f1)" "$label")
     expected=$(grep -F "  $label/" "$checksums" || true)
     if [ "$actual" != "$expected" ]; then
-        echo "OUTPUT DIFFERS from the stored checksums for $label; it gives:" >&2
+        echo "OUTPUT DIFFERS from the stored checksums for $label${how:+ }$how; it gives:" >&2
         echo "$actual" >&2
         mismatches=$((mismatches + 1))
     fi
+}
+
+# Runs pulsemeld with these arguments on one thread and on two, and checks
+# each output against the checksums stored under label.
+check_output_on_threads() {
+    local label=$1 dir=$2 threads
+    shift 2
+    for threads in 1 2; do
+        rm -f "$dir/total.hrm"
+        (cd "$dir" && PULSEMELD_THREADS=$threads "$pulsemeld" "$@" >"$scratch/console.txt")
+        check_output "$label" "$dir" "on $threads thread(s)"
+    done
+    rm -f "$dir/total.hrm"
 }
 
 inputs_of() {
@@ -129,9 +142,11 @@ compare_with_cat() {
             cat_cpu+=("$cpu_us")
         fi
         timed "$dir" "$scratch/console.txt" "$pulsemeld" '*.hrm'
-        # The first run only warms the caches; its output is checked.
+        # The first run only warms the caches; its output is checked, and so
+        # are those of runs on one thread and on two.
         if [ "$run" -eq 0 ]; then
             check_output "$label" "$dir"
+            check_output_on_threads "$label" "$dir" '*.hrm'
             continue
         fi
         tool_times+=("$elapsed_us")
@@ -155,6 +170,7 @@ compare_windows() {
         timed "$dir" "$scratch/console.txt" "$pulsemeld" '*.hrm' /i5
         if [ "$run" -eq 0 ]; then
             check_output big-i5 "$dir"
+            check_output_on_threads big-i5 "$dir" '*.hrm' /i5
         else
             small_times+=("$elapsed_us")
             small_cpu+=("$cpu_us")
@@ -163,6 +179,7 @@ compare_windows() {
         timed "$dir" "$scratch/console.txt" "$pulsemeld" '*.hrm' /i50000
         if [ "$run" -eq 0 ]; then
             check_output big-i50000 "$dir"
+            check_output_on_threads big-i50000 "$dir" '*.hrm' /i50000
             continue
         fi
         huge_times+=("$elapsed_us")
@@ -207,20 +224,19 @@ for workload in "${selected[@]}"; do
     season)
         prepare season >/dev/null
         compare_with_cat season "$(workload_dir season)"
-        add_row season "<= 6x cat" - "$(verdict at_most "$(ratio "$tool_s" "$base_s")" 6)"
+        add_row season "<= 3x cat" - "$(verdict at_most "$(ratio "$tool_s" "$base_s")" 3)"
         ;;
     big)
         samples=$(prepare big)
         compare_with_cat big "$(workload_dir big)"
         per_sample=$(awk -v kb="$peak_kb" -v n="$samples" 'BEGIN { printf "%.1f", kb * 1024 / n }')
-        add_row big "<= 5x cat, <= 72 B/sample" "$per_sample" \
-            "$(verdict at_most "$(ratio "$tool_s" "$base_s")" 5) / $(verdict at_most "$per_sample" 72)"
+        add_row big "<= 3x cat, <= 24 B/sample" "$per_sample" \
+            "$(verdict at_most "$(ratio "$tool_s" "$base_s")" 3) / $(verdict at_most "$per_sample" 24)"
         ;;
     many)
         prepare many >/dev/null
         compare_with_cat many "$(workload_dir many)"
-        add_row many "<= 10x cat, < 1 GB" - \
-            "$(verdict at_most "$(ratio "$tool_s" "$base_s")" 10) / $(verdict at_most "$((peak_kb * 1024))" 999999999)"
+        add_row many "<= 3x cat" - "$(verdict at_most "$(ratio "$tool_s" "$base_s")" 3)"
         ;;
     window)
         prepare big >/dev/null

@@ -26,6 +26,18 @@
 #define UNDER_ADDRESS_SANITIZER 1
 #endif
 #endif
+#if defined(__SANITIZE_THREAD__)
+#define UNDER_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define UNDER_THREAD_SANITIZER 1
+#endif
+#endif
+// Both sanitizers reserve far more address space than the memory tests
+// allow.
+#if defined(UNDER_ADDRESS_SANITIZER) || defined(UNDER_THREAD_SANITIZER)
+#define UNDER_RESERVING_SANITIZER 1
+#endif
 
 namespace fs = std::filesystem;
 
@@ -139,6 +151,9 @@ bool wait_for_open(int watch, const std::string& name)
 
 TEST(write_fault, a_file_size_limit_stops_the_write_and_the_old_total_hrm_is_kept)
 {
+#ifdef UNDER_THREAD_SANITIZER
+    GTEST_SKIP() << "under ThreadSanitizer the tool's own SIG_IGN for SIGXFSZ does not hold";
+#endif
     struct limit_case {
         const char* what;
         rlim_t bytes;
@@ -341,7 +356,7 @@ TEST(resource_fault, a_window_of_two_billion_samples_finishes_at_once_in_little_
     scoped_temp_dir dir;
     const int count = 100000;
     write_text_file("ride.hrm", hrm_text({"20230415", "10:00:00.0", count, 0}));
-#ifdef UNDER_ADDRESS_SANITIZER
+#ifdef UNDER_RESERVING_SANITIZER
     const std::optional<int> resource;
 #else
     const std::optional<int> resource = RLIMIT_AS;
@@ -358,8 +373,8 @@ TEST(resource_fault, a_window_of_two_billion_samples_finishes_at_once_in_little_
 
 TEST(resource_fault, running_out_of_memory_is_reported_and_the_old_total_hrm_is_kept)
 {
-#ifdef UNDER_ADDRESS_SANITIZER
-    GTEST_SKIP() << "AddressSanitizer reserves far more address space than the limit";
+#ifdef UNDER_RESERVING_SANITIZER
+    GTEST_SKIP() << "the sanitizer reserves far more address space than the limit";
 #else
     scoped_temp_dir dir;
     // Eight million samples need about 100 MB, more than the limit allows.
