@@ -174,6 +174,7 @@ private:
     int parse_hrzones_line(const char* line);
     void parse_trip_line(const char* line);
     int parse_hrdata_line(const char* line);
+    char* parse_plain_hrdata_rows(char* text, const char* end);
     int parse_note_line(const char* line);
     int parse_inttimes_line(const char* line);
     int parse_intnotes_line(const char* line);

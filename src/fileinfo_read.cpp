@@ -254,6 +254,11 @@ void fileinfo::parse_text(char* text, std::size_t size)
 {
     char* const end = text + size;
     while (text < end) {
+        if (parse_section == in_hrdata) {
+            text = parse_plain_hrdata_rows(text, end);
+            if (text == end)
+                break;
+        }
         const auto* line_feed = static_cast<const char*>(std::memchr(text, '\n', static_cast<std::size_t>(end - text)));
         const std::size_t line_length = line_feed != nullptr ? static_cast<std::size_t>(line_feed - text) + 1
                                                         : static_cast<std::size_t>(end - text);
@@ -401,6 +406,42 @@ void fileinfo::parse_trip_line(const char* line)
         parse_section = outside_sections;
     else
         ++parse_row;
+}
+
+// The rows of a recording nearly always hold only short unsigned numbers
+// separated by tabs. Such rows are read here straight from the text, without
+// first finding and cutting off their line ends; the first row that is not
+// like that (or the end of the section, or a last line without a line feed)
+// is left to parse_line. The lines up to end each end with a line feed, but
+// for a last line that ends with the terminating zero.
+char* fileinfo::parse_plain_hrdata_rows(char* text, const char* end)
+{
+    int columns[sample_columns];
+    while (text < end) {
+        const char* position = text;
+        int count = 0;
+        for (;;) {
+            unsigned value = 0;
+            position = read_short_digit_run(position, value);
+            if (position == nullptr)
+                return text;
+            columns[count++] = static_cast<int>(value);
+            if (*position != '\t')
+                break;
+            if (count == sample_columns)
+                return text;
+            ++position;
+        }
+        if (*position == '\r')
+            ++position;
+        if (*position != '\n')
+            return text;
+        std::fill(columns + count, columns + sample_columns, 0);
+        hrdata.append(columns);
+        hrd_cols = count;
+        text += position + 1 - text;
+    }
+    return text;
 }
 
 int fileinfo::parse_hrdata_line(const char* line)

@@ -13,6 +13,24 @@ int read_int(const char* text);
 // read_int_field for any field: white space, signs, long digit runs.
 const char* read_any_int_field(const char* field, int& value);
 
+// Reads the decimal digits at the start of text, at most nine of them, into
+// value. Returns the position after them, or null when text does not start
+// with a digit.
+inline const char* read_short_digit_run(const char* text, unsigned& value)
+{
+    unsigned digit = static_cast<unsigned char>(*text) - unsigned{'0'};
+    if (digit > 9)
+        return nullptr;
+    unsigned magnitude = digit;
+    const char* end = text + 1;
+    for (int digits = 1; digits < 9 && (digit = static_cast<unsigned char>(*end) - unsigned{'0'}) <= 9; ++digits) {
+        magnitude = magnitude * 10 + digit;
+        ++end;
+    }
+    value = magnitude;
+    return end;
+}
+
 // Reads the integer at the start of a tab-separated field as read_int does,
 // and returns the first tab at or after the field's start, or the end of the
 // text when there is none.
@@ -21,18 +39,11 @@ inline const char* read_int_field(const char* field, int& value)
     // Nearly every field of a recording is a short unsigned number that ends
     // at a tab or at the end of the line; it needs no white space, sign or
     // range handling.
-    unsigned digit = static_cast<unsigned char>(*field) - unsigned{'0'};
-    if (digit <= 9) {
-        unsigned magnitude = digit;
-        const char* end = field + 1;
-        for (int digits = 1; digits < 9 && (digit = static_cast<unsigned char>(*end) - unsigned{'0'}) <= 9; ++digits) {
-            magnitude = magnitude * 10 + digit;
-            ++end;
-        }
-        if (*end == '\t' || *end == '\0') {
-            value = static_cast<int>(magnitude);
-            return end;
-        }
+    unsigned magnitude = 0;
+    const char* end = read_short_digit_run(field, magnitude);
+    if (end != nullptr && (*end == '\t' || *end == '\0')) {
+        value = static_cast<int>(magnitude);
+        return end;
     }
     return read_any_int_field(field, value);
 }

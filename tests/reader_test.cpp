@@ -428,6 +428,12 @@ TEST_F(reader_test, hrdata_rows_of_every_shape)
          4},
         {"white space holding a tab is two tabs in a row", " \t5\t6\n", {{5, 5, 6, 0, 0, 0}}, 3},
         {"text after a value is skipped up to the tab", "5 x\t6\n", {{5, 6, 0, 0, 0, 0}}, 2},
+        {"CR LF ends, and a CR before a tab",
+         "1\t2\r\n3\r\t4\r\n",
+         {{1, 2, 0, 0, 0, 0}, {3, 4, 0, 0, 0, 0}},
+         2},
+        {"a CR alone does not end a row", "1\r2\t3\n", {{1, 3, 0, 0, 0, 0}}, 2},
+        {"nine digits and ten", "123456789\t1234567890\n", {{123456789, 1234567890, 0, 0, 0, 0}}, 2},
     };
     for (const hrdata_case& c : cases) {
         SCOPED_TRACE(c.comment);
@@ -612,6 +618,40 @@ TEST_F(reader_test, long_lines_are_read_whole)
         EXPECT_EQ((std::vector<sample_values>{{1, 2, 3, 4, 5, 6}, {7, 8, 0, 0, 0, 0}, {1, 2, 3, 4, 5, 6}}),
                   samples_of(long_lines));
         EXPECT_EQ(181, long_lines.max_hr);
+    }
+}
+
+// Files are read in blocks, and one buffer serves the files read one after
+// another. Rows that cross from block to block, and a last row with or
+// without a line end and without the closing empty line, are read exactly,
+// also when a longer file was read before.
+TEST_F(reader_test, rows_across_reading_blocks_and_at_the_end_of_the_file)
+{
+    auto rows_text = [](int count, const std::string& line_end, const std::string& last_end) {
+        std::string text = "[HRData]" + line_end;
+        for (int i = 0; i < count; ++i)
+            text += std::to_string(i % 1000) + "\t" + std::to_string(i % 7) + (i + 1 < count ? line_end : last_end);
+        return text;
+    };
+    fileinfo longer;
+    write_text_file("longer.hrm", rows_text(250000, "\n", "\n"));
+    read_capturing(longer, "longer.hrm", console);
+    const std::string line_ends[] = {"\n", "\r\n"};
+    const std::string last_ends[] = {"", "\n", "\r\n", "\n\n", "\r\n\r\n"};
+    for (const std::string& line_end : line_ends) {
+        for (const std::string& last_end : last_ends) {
+            SCOPED_TRACE(testing::Message() << testing::PrintToString(line_end) << " and last "
+                                            << testing::PrintToString(last_end));
+            fileinfo rows_read;
+            write_text_file("rows.hrm", rows_text(100000, line_end, last_end));
+            read_capturing(rows_read, "rows.hrm", console);
+            const std::vector<sample_values> samples = samples_of(rows_read);
+            ASSERT_EQ(samples.size(), 100000u);
+            for (int i = 0; i < 100000; ++i) {
+                const sample_values expected{i % 1000, i % 7, 0, 0, 0, 0};
+                ASSERT_EQ(samples[static_cast<std::size_t>(i)], expected) << "sample " << i;
+            }
+        }
     }
 }
 
