@@ -169,6 +169,8 @@ private:
 
     // One helper per reader state.
     void parse_params_line(const char* line);
+    // Reads the first key that the line holds; false when it holds none.
+    bool parse_key_line(const char* line);
     int parse_summary123_line(const char* line);
     int parse_summary_th_line(const char* line);
     int parse_hrzones_line(const char* line);

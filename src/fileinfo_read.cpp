@@ -310,6 +310,22 @@ int fileinfo::close_section()
 
 void fileinfo::parse_params_line(const char* line)
 {
+    // Every key holds an equals sign and every header a bracket; the many
+    // lines with neither are passed over without looking for each of them.
+    if (std::strchr(line, '=') != nullptr && parse_key_line(line))
+        return;
+    if (std::strchr(line, '[') == nullptr)
+        return;
+    for (const section_header& header : section_headers) {
+        if (std::strstr(line, header.name) != nullptr) {
+            parse_section = header.state;
+            parse_row = 0;
+        }
+    }
+}
+
+bool fileinfo::parse_key_line(const char* line)
+{
     const param_key keys[] = {
         {"Version=", value_kind::integer, &version_no, nullptr, echo_kind::none},
         {"Monitor=", value_kind::integer, &monitor, nullptr, echo_kind::none},
@@ -350,14 +366,9 @@ void fileinfo::parse_params_line(const char* line)
             echo(" - ", key.text);
         else if (key.console == echo_kind::value_text)
             echo(", ", value);
-        return;
+        return true;
     }
-    for (const section_header& header : section_headers) {
-        if (std::strstr(line, header.name) != nullptr) {
-            parse_section = header.state;
-            parse_row = 0;
-        }
-    }
+    return false;
 }
 
 int fileinfo::parse_summary123_line(const char* line)
