@@ -54,6 +54,7 @@ void ordered_work::wait_for(std::size_t index)
 {
     std::unique_lock<std::mutex> lock(mutex);
     bool& finished = done[index % window];
+    awaited = index;
     task_done.wait(lock, [&finished] { return finished; });
     finished = false;
 }
@@ -94,6 +95,10 @@ void ordered_work::work()
         function(context, index);
         lock.lock();
         done[index % window] = true;
-        task_done.notify_all();
+        // Waking the consumer for a result it is not waiting for yet would
+        // cost a switch of threads per task, which for many small inputs
+        // costs more than reading them.
+        if (index == awaited)
+            task_done.notify_one();
     }
 }

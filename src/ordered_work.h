@@ -75,6 +75,7 @@ private:
     std::size_t task_count = 0;
     std::size_t next_task = 0;
     std::size_t consumed = 0;
+    std::size_t awaited = 0; // the result the calling thread waits for
     bool stopping = false;
     std::vector<std::thread> threads;
 };
