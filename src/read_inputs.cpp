@@ -76,14 +76,18 @@ void read_inputs(const std::vector<std::string>& names, unsigned thread_count,
     progress.count = 0;
 }
 
+// Read one after the other, the inputs before the one being read here would
+// have reported in full, and this one as far as it came. An earlier input
+// still being read on another thread cannot be shown; nor can any input when
+// memory runs out on a thread that does not read.
 void print_unprinted_reports()
 {
+    if (input_read_here == no_input)
+        return;
     const std::lock_guard<std::mutex> lock(progress.printing);
-    for (std::size_t i = progress.printed; i < progress.count; ++i) {
+    for (std::size_t i = progress.printed; i <= input_read_here; ++i) {
         const input_reading& input = progress.inputs[i];
         if (i == input_read_here || input.finished)
             print_report(input);
-        if (i == input_read_here || (!input.finished && input_read_here == no_input))
-            return;
     }
 }
