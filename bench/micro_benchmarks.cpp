@@ -68,7 +68,7 @@ void parse_hrdata_row(benchmark::State& state)
         record.parse_line(header);
         for (std::string& row : rows)
             record.parse_line(row.data());
-        benchmark::DoNotOptimize(record.hrdata.back());
+        benchmark::DoNotOptimize(record.hrd_cols);
     }
     state.SetItemsProcessed(state.iterations() * rows_per_record);
     state.counters["per_row"] = per_item(rows_per_record);
@@ -129,7 +129,7 @@ void smooth_power(benchmark::State& state)
     fill_record(record, samples);
     for (auto _ : state)
         record.power_interpolate(window);
-    benchmark::DoNotOptimize(record.hrdata.back().col[power_column]);
+    benchmark::DoNotOptimize((*record.hrdata.begin()).col[power_column]);
     state.counters["per_sample"] = per_item(samples);
 }
 BENCHMARK(smooth_power)
