@@ -157,7 +157,7 @@ public:
 private:
     // Rows in a block: enough to make handing a block to a thread cheap, few
     // enough that the blocks in flight stay small beside the samples.
-    static constexpr std::size_t block_rows = 8192;
+    static constexpr std::size_t block_rows = 32768;
 
     struct slot {
         std::unique_ptr<char[]> bytes;

@@ -85,8 +85,9 @@ const char* read_any_int_field(const char* field, int& value)
     return end;
 }
 
-// Sample values are small non-negative numbers nearly always; they are
-// written straight from the pair table, anything else by std::to_chars.
+// Sample values are non-negative numbers of up to five digits nearly always;
+// they are written straight from the pair table, anything else by
+// std::to_chars.
 char* format_int(char* out, int value)
 {
     const auto small = static_cast<unsigned>(value);
@@ -102,6 +103,10 @@ char* format_int(char* out, int value)
     }
     if (small < 10000)
         return write_pair(write_pair(out, small / 100), small % 100);
+    if (small < 100000) {
+        *out = static_cast<char>('0' + small / 10000);
+        return write_pair(write_pair(out + 1, small / 100 % 100), small % 100);
+    }
     return std::to_chars(out, out + longest_int, value).ptr;
 }
 

@@ -107,8 +107,8 @@ TEST(read_int_test, field_reading_agrees_with_read_int)
 // that go past them.
 TEST(format_int_test, writes_the_decimal_text_of_every_kind_of_value)
 {
-    const int values[] = {0, 1, 9, 10, 42, 99, 100, 305, 999, 1000, 1007, 9999, 10000, 65535, 123456789,
-                          INT_MAX, -1, -10, -9999, INT_MIN};
+    const int values[] = {0,     1,      9,      10,        42,      99, 100, 305, 999, 1000, 1007, 9999, 10000,
+                          10203, 65535, 99999, 100000, 123456789, INT_MAX, -1, -10, -9999, INT_MIN};
     for (const int value : values) {
         SCOPED_TRACE(value);
         char text[longest_int];
