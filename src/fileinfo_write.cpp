@@ -200,6 +200,10 @@ private:
     std::size_t rows_in_last_block = 0;
 };
 
+// The file is written by one thread; more than a few formatting threads
+// could not keep ahead of it and would only hold more blocks in memory.
+constexpr unsigned most_formatting_threads = 4;
+
 void write_hrdata(replacing_file& out, const fileinfo& record, hrdata_text& rows)
 {
     out.write_text("[HRData]\n");
@@ -216,7 +220,7 @@ void write_hrdata(replacing_file& out, const fileinfo& record, hrdata_text& rows
 
 int fileinfo::write_file(const char* path) const
 {
-    hrdata_text rows(*this, worker_threads());
+    hrdata_text rows(*this, std::min(worker_threads(), most_formatting_threads));
     replacing_file out(path);
     write_params(out, *this);
     write_note(out, *this);
