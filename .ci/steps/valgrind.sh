@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Memcheck on typical runs of the development build (build/dev, made by the
-# test workflow): a join of small recordings with smoothing, the help text,
-# and a run whose inputs are missing. Any memory error or leak, or a run
+# test workflow): a join of small recordings with smoothing, on one thread
+# and on three, the help text, and a run whose inputs are missing. Any memory error or leak, or a run
 # that does not end as it should, fails the step.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -40,9 +40,13 @@ memcheck() {
     fi
 }
 
-memcheck b.hrm a.hrm /i3
-grep -q 'Interpolating power data (3 samples)' stdout.txt
-grep -q 'FILES MERGED HERE!' total.hrm
+for threads in 1 3; do
+    export PULSEMELD_THREADS=$threads
+    memcheck b.hrm a.hrm /i3
+    grep -q 'Interpolating power data (3 samples)' stdout.txt
+    grep -q 'FILES MERGED HERE!' total.hrm
+done
+unset PULSEMELD_THREADS
 
 memcheck
 grep -q 'Use this utility at your own risk!' stdout.txt
