@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <vector>
 
 // Capacities of the record. Texts hold one character less than their width,
@@ -83,12 +84,17 @@ public:
     // "Reading file" and the date and start time. Returns 0, or 1 after
     // printing an error when the file cannot be opened or read.
     int read_file(const char* path);
+    // Reads the HRM text into this fresh record as read_file reads a file's
+    // contents, printing the date and start time; filename stays as it is.
+    void read_text(std::string text);
     // Processes one line of an HRM file, given with or without its line end,
     // which is removed in place. Returns 1 when an empty line closed a section.
     int parse_line(char* line);
     // Writes the record as an HRM file at path, replacing it only once the
     // whole file is written. Returns 0, or 1 after printing an error.
     int write_file(const char* path) const;
+    // Appends the record to text, byte for byte as write_file writes it.
+    void write_text(std::string& text) const;
     // Smooths col[power_column] with a moving average over samples samples
     // (at least 1).
     void power_interpolate(int samples);
@@ -153,6 +159,8 @@ private:
         hrdata_tail = node;
         return node;
     }
+    // Reads the size bytes at text, followed by a terminating zero, from the
+    // start of a file; each line is ended in place.
     void parse_text(char* text, std::size_t size);
     // parse_line for a line whose line end is already removed.
     int interpret_line(const char* line);

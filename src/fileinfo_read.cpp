@@ -180,14 +180,18 @@ int fileinfo::read_file(const char* path)
         std::printf("\n! ERROR: Couldn't read file \"%s\"", filename);
         return 1;
     }
-    parse_section = outside_sections;
     parse_text(contents.bytes.get(), contents.size);
     return 0;
 }
 
-// text holds size bytes and a terminating zero; each line is ended in place.
+void fileinfo::read_text(std::string text)
+{
+    parse_text(text.data(), text.size());
+}
+
 void fileinfo::parse_text(char* text, std::size_t size)
 {
+    parse_section = outside_sections;
     char* const end = text + size;
     while (text < end) {
         const auto* line_feed = static_cast<const char*>(std::memchr(text, '\n', static_cast<std::size_t>(end - text)));

@@ -2,33 +2,35 @@
 #include "fileinfo.h"
 
 #include <cstdio>
+#include <string>
 
 #include "hrm_layout.h"
+#include "output_buffer.h"
 #include "replacing_file.h"
 
 namespace {
 
-void write_lines(replacing_file& out, const int* values, int count)
+void write_lines(output_buffer& out, const int* values, int count)
 {
     for (int i = 0; i < count; ++i)
         out.write_row(values + i, 1);
 }
 
-void write_key(replacing_file& out, const char* key, int value)
+void write_key(output_buffer& out, const char* key, int value)
 {
     out.write_text(key);
     out.write_int(value);
     out.write_char('\n');
 }
 
-void write_key(replacing_file& out, const char* key, const char* text)
+void write_key(output_buffer& out, const char* key, const char* text)
 {
     out.write_text(key);
     out.write_text(text);
     out.write_char('\n');
 }
 
-void write_params(replacing_file& out, const fileinfo& record)
+void write_params(output_buffer& out, const fileinfo& record)
 {
     out.write_text("[Params]\n");
     write_key(out, "Version=", record.version_no);
@@ -56,7 +58,7 @@ void write_params(replacing_file& out, const fileinfo& record)
     out.write_char('\n');
 }
 
-void write_note(replacing_file& out, const fileinfo& record)
+void write_note(output_buffer& out, const fileinfo& record)
 {
     out.write_text("[Note]\n");
     if (record.note[0] != '\0') {
@@ -66,7 +68,7 @@ void write_note(replacing_file& out, const fileinfo& record)
     out.write_char('\n');
 }
 
-void write_inttimes(replacing_file& out, const fileinfo& record)
+void write_inttimes(output_buffer& out, const fileinfo& record)
 {
     out.write_text("[IntTimes]\n");
     for (int i = 0; i < record.lap_count; ++i) {
@@ -79,7 +81,7 @@ void write_inttimes(replacing_file& out, const fileinfo& record)
     out.write_char('\n');
 }
 
-void write_intnotes(replacing_file& out, const fileinfo& record)
+void write_intnotes(output_buffer& out, const fileinfo& record)
 {
     if (record.lap_count <= 0)
         return;
@@ -96,7 +98,7 @@ void write_intnotes(replacing_file& out, const fileinfo& record)
     out.write_char('\n');
 }
 
-void write_summaries(replacing_file& out, const fileinfo& record)
+void write_summaries(output_buffer& out, const fileinfo& record)
 {
     out.write_text("[ExtraData]\n\n");
     out.write_text("[Summary-123]\n");
@@ -111,7 +113,7 @@ void write_summaries(replacing_file& out, const fileinfo& record)
     out.write_char('\n');
 }
 
-void write_zones_and_trip(replacing_file& out, const fileinfo& record)
+void write_zones_and_trip(output_buffer& out, const fileinfo& record)
 {
     out.write_text("[HRZones]\n");
     write_lines(out, record.hrzones, hrzone_count);
@@ -122,7 +124,7 @@ void write_zones_and_trip(replacing_file& out, const fileinfo& record)
     out.write_char('\n');
 }
 
-void write_hrdata(replacing_file& out, const fileinfo& record)
+void write_hrdata(output_buffer& out, const fileinfo& record)
 {
     out.write_text("[HRData]\n");
     const bool valid_columns = record.hrd_cols >= 1 && record.hrd_cols <= sample_columns;
@@ -135,21 +137,37 @@ void write_hrdata(replacing_file& out, const fileinfo& record)
     out.write_char('\n');
 }
 
+void write_record(output_buffer& out, const fileinfo& record)
+{
+    write_params(out, record);
+    write_note(out, record);
+    write_inttimes(out, record);
+    write_intnotes(out, record);
+    write_summaries(out, record);
+    write_zones_and_trip(out, record);
+    write_hrdata(out, record);
+}
+
 } // namespace
 
 int fileinfo::write_file(const char* path) const
 {
-    replacing_file out(path);
-    write_params(out, *this);
-    write_note(out, *this);
-    write_inttimes(out, *this);
-    write_intnotes(out, *this);
-    write_summaries(out, *this);
-    write_zones_and_trip(out, *this);
-    write_hrdata(out, *this);
-    if (!out.commit()) {
+    replacing_file file(path);
+    output_buffer out(file, replacing_file::buffer_size);
+    write_record(out, *this);
+    if (!out.flush() || !file.commit()) {
         std::printf("\n! ERROR: Couldn't write file \"%s\"", path);
         return 1;
     }
     return 0;
+}
+
+void fileinfo::write_text(std::string& text) const
+{
+    // Small pieces: a text is grown as it goes, unlike a file's buffer.
+    constexpr std::size_t piece_size = 16384;
+    text_sink sink(text);
+    output_buffer out(sink, piece_size);
+    write_record(out, *this);
+    out.flush();
 }

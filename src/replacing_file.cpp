@@ -1,55 +1,11 @@
 #include "replacing_file.h"
 
-#include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
-#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-constexpr std::size_t longest_int = 11; // "-2147483648"
-
-// The two digits of every number from 0 to 99.
-struct digit_pairs {
-    char text[200];
-    constexpr digit_pairs() : text {}
-    {
-        for (int i = 0; i < 100; ++i) {
-            text[2 * i] = static_cast<char>('0' + i / 10);
-            text[2 * i + 1] = static_cast<char>('0' + i % 10);
-        }
-    }
-};
-constexpr digit_pairs pairs;
-
-char* write_pair(char* out, unsigned value)
-{
-    std::memcpy(out, pairs.text + 2 * value, 2);
-    return out + 2;
-}
-
-// Sample values are small non-negative numbers nearly always; they are
-// written straight from the pair table, anything else by std::to_chars.
-char* format_int(char* out, int value)
-{
-    const auto small = static_cast<unsigned>(value);
-    if (small < 10) {
-        *out = static_cast<char>('0' + small);
-        return out + 1;
-    }
-    if (small < 100)
-        return write_pair(out, small);
-    if (small < 1000) {
-        *out = static_cast<char>('0' + small / 100);
-        return write_pair(out + 1, small % 100);
-    }
-    if (small < 10000)
-        return write_pair(write_pair(out, small / 100), small % 100);
-    return std::to_chars(out, out + longest_int, value).ptr;
-}
 
 // The temporary name begins with "." so that a left-over one (after a
 // power cut, say) is never taken as an input by a later run.
@@ -75,7 +31,7 @@ mode_t mode_for(const std::string& target)
 } // namespace
 
 replacing_file::replacing_file(const char* target_path)
-    : target(target_path), temporary(temporary_name_for(target)), buffer(new char[buffer_size])
+    : target(target_path), temporary(temporary_name_for(target))
 {
     descriptor = mkstemp(temporary.data());
     if (descriptor < 0) {
@@ -100,53 +56,10 @@ void replacing_file::discard()
     unlink(temporary.c_str());
 }
 
-void replacing_file::write(const char* data, std::size_t size)
+bool replacing_file::take(const char* data, std::size_t size)
 {
-    while (size > 0) {
-        if (used == buffer_size)
-            flush();
-        const std::size_t part = std::min(size, buffer_size - used);
-        std::memcpy(buffer.get() + used, data, part);
-        used += part;
-        data += part;
-        size -= part;
-    }
-}
-
-void replacing_file::write_text(const char* text)
-{
-    write(text, std::strlen(text));
-}
-
-void replacing_file::write_int(int value)
-{
-    if (buffer_size - used < longest_int)
-        flush();
-    char* const start = buffer.get() + used;
-    used += static_cast<std::size_t>(format_int(start, value) - start);
-}
-
-// Rows are the bulk of a recording: one check for room per row, not per value.
-void replacing_file::write_row(const int* values, int count)
-{
-    const std::size_t longest_row = static_cast<std::size_t>(count) * (longest_int + 1);
-    if (buffer_size - used < longest_row)
-        flush();
-    char* position = buffer.get() + used;
-    for (int i = 0; i < count; ++i) {
-        position = format_int(position, values[i]);
-        *position++ = i + 1 < count ? '\t' : '\n';
-    }
-    used = static_cast<std::size_t>(position - buffer.get());
-}
-
-void replacing_file::flush()
-{
-    const char* data = buffer.get();
-    std::size_t left = used;
-    used = 0;
-    while (left > 0 && !failed) {
-        const ssize_t written = ::write(descriptor, data, left);
+    while (size > 0 && !failed) {
+        const ssize_t written = ::write(descriptor, data, size);
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0) {
@@ -154,14 +67,13 @@ void replacing_file::flush()
             break;
         }
         data += written;
-        left -= static_cast<std::size_t>(written);
+        size -= static_cast<std::size_t>(written);
     }
+    return !failed;
 }
 
 bool replacing_file::commit()
 {
-    if (!failed)
-        flush();
     if (failed) {
         discard();
         return false;
