@@ -164,8 +164,10 @@ int fileinfo::write_file(const char* path) const
 
 void fileinfo::write_text(std::string& text) const
 {
-    // Small pieces: a text is grown as it goes, unlike a file's buffer.
-    constexpr std::size_t piece_size = 16384;
+    // A text grows as it goes: small pieces are enough, and room for a
+    // record without laps and samples from the start saves reallocations.
+    constexpr std::size_t piece_size = 4096;
+    text.reserve(text.size() + piece_size);
     text_sink sink(text);
     output_buffer out(sink, piece_size);
     write_record(out, *this);
