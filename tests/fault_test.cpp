@@ -204,20 +204,22 @@ TEST(console_fault, a_console_that_cannot_be_written_still_gets_total_hrm_and_ex
         {"a full device, total.hrm fails", output_target::file, "/dev/full", false, 1, console_error},
     };
     // Enough files with long names that the console lines fill the output
-    // buffer and are written before total.hrm is.
+    // buffer and are written before total.hrm is; one a minute.
+    std::vector<recording> recordings;
     std::vector<std::string> names;
     std::string console;
     for (int i = 0; i < 40; ++i) {
+        recordings.push_back({"20230415", fileinfo::time_int2str(360000 + i * 600), 3, 1});
         names.push_back(std::string(200, 'a') + std::to_string(1000 + i) + ".hrm");
-        console += reading(names.back(), "20230415", "10:00:00.0");
+        console += ::reading(names.back(), recordings.back().date, recordings.back().start);
     }
     console += "\n";
     for (const std::string& name : names)
         console += adding(name);
     console += writing;
-    const auto write_inputs = [&names] {
-        for (const std::string& name : names)
-            write_text_file(name, hrm_text({"20230415", "10:00:00.0", 3, 1}));
+    const auto write_inputs = [&] {
+        for (std::size_t i = 0; i < names.size(); ++i)
+            write_text_file(names[i], hrm_text(recordings[i]));
     };
     // The join the tool makes with a console that works.
     std::string expected_total;
@@ -295,7 +297,7 @@ TEST(input_fault, a_file_removed_between_search_and_reading_is_reported_and_the_
     EXPECT_EQ(hrdata_section(read_text_file("total.hrm")), hrdata_section(input));
 }
 
-TEST(input_fault, an_empty_or_binary_file_adds_only_a_marker_and_loses_no_data)
+TEST(input_fault, an_empty_or_binary_file_is_left_out_and_loses_no_data)
 {
     std::mt19937 random_bytes(20230415);
     std::string binary(65536, '\0');
@@ -317,15 +319,16 @@ TEST(input_fault, an_empty_or_binary_file_adds_only_a_marker_and_loses_no_data)
         write_text_file("odd.hrm", c.contents);
 
         const run_result result = run_guarded({"good.hrm", "odd.hrm"});
-        // Without a date the odd file sorts first.
-        EXPECT_EQ(result.output, reading("good.hrm") + reading_without_date("odd.hrm") + "\n" + adding("odd.hrm") +
+        // Without a date the odd file would sort first and give the joined
+        // file its blank header.
+        EXPECT_EQ(result.output, reading("good.hrm") + reading_without_date("odd.hrm") + left_out("odd.hrm") + "\n" +
                                      adding("good.hrm") + writing + "\n");
         EXPECT_EQ(result.exit_status, 0);
         EXPECT_EQ(hrdata_section(read_text_file("total.hrm")), hrdata_section(good));
         const std::unique_ptr<fileinfo> total = read_record("total.hrm");
-        ASSERT_EQ(total->lap_count, 3);
-        EXPECT_STREQ(total->laps[0].note, "FILES MERGED HERE!");
-        EXPECT_STREQ(total->laps[2].note, "lap 2");
+        EXPECT_STREQ(total->date_str, "20230415");
+        ASSERT_EQ(total->lap_count, 2);
+        EXPECT_STREQ(total->laps[1].note, "lap 2");
     }
 }
 
