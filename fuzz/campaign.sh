@@ -35,6 +35,14 @@ cmake --preset fuzz > "$build/configure.log" || { cat "$build/configure.log"; ex
 cmake --build "$build" -j"$cores" --target "${targets[@]/#/fuzz_}" > "$build/build.log" ||
     { tail -n 40 "$build/build.log"; exit 1; }
 
+max_findings=10
+
+# The inputs of the findings in a target's work folder, one a line.
+findings_in() {
+    find "$1" -maxdepth 1 -type f \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' -o -name 'oom-*' \) |
+        sort
+}
+
 # Fuzzes target until the deadline (in seconds of this shell), starting again
 # after each finding; each run leaves its log as run-<worker>-<n>.log.
 fuzz_until() {
@@ -44,7 +52,8 @@ fuzz_until() {
     local dictionary=()
     [ "$target" = smoothing ] || dictionary=(-dict=fuzz/hrm.dict)
     local run=0 left
-    while left=$((deadline - SECONDS)) && [ "$left" -gt 0 ]; do
+    while left=$((deadline - SECONDS)) && [ "$left" -gt 0 ] &&
+        [ "$(findings_in "$work" | wc -l)" -lt "$max_findings" ]; do
         # The scratch files of the targets stay below the work folder.
         TMPDIR="$PWD/$work/tmp" "$build/fuzz/fuzz_$target" "$work/corpus" "fuzz/corpus/$target" \
             -max_total_time="$left" -timeout=30 -print_final_stats=1 "${dictionary[@]}" \
@@ -81,10 +90,7 @@ for target in "${targets[@]}"; do
     work="$build/campaign/$target"
     runs=$(sum_of number_of_executed_units "$work")
     total=$((total + runs))
-    found=()
-    for artifact in "$work"/crash-* "$work"/leak-* "$work"/timeout-* "$work"/oom-*; do
-        [ -e "$artifact" ] && found+=("$artifact")
-    done
+    mapfile -t found < <(findings_in "$work")
     findings+=("${found[@]}")
     printf '%-15s %12s %8s %6s %7s %9s\n' "fuzz_$target" "$runs" "$((runs / seconds))" \
         "$(largest cov "$work")" "$(largest ft "$work")" "${#found[@]}"
