@@ -201,7 +201,7 @@ void check_outcome(const fuzz_case& test, int status, const std::filesystem::pat
     }
     if (total == previous_total)
         fuzz::fail("a successful run left the earlier total.hrm");
-    fuzz::check_fixed_point(directory / "total.hrm", fuzz::scratch() / "again.hrm");
+    fuzz::check_fixed_point(total);
 }
 
 } // namespace

@@ -1,31 +1,21 @@
 // The reader on arbitrary bytes: whatever a file holds, reading it and writing
 // the record must not crash or trip a sanitizer, and what the writer makes
-// must read back into a record that is written to the same bytes.
+// must read back into a record that is written to the same bytes. All in
+// memory, so that a core tries tens of thousands of inputs a second.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
-#include "fileinfo.h"
 #include "round_trip.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    fuzz::prepare_file_target();
+    fuzz::silence_console();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const auto input = fuzz::scratch() / "input.hrm";
-    const auto first = fuzz::scratch() / "first.hrm";
-    const auto second = fuzz::scratch() / "second.hrm";
-    fuzz::write_bytes(input, data, size);
-    {
-        fileinfo record;
-        if (record.read_file(input.c_str()) != 0)
-            fuzz::fail("a regular file could not be read");
-        if (record.write_file(first.c_str()) != 0)
-            fuzz::fail("a record could not be written");
-    }
-    fuzz::check_fixed_point(first, second);
+    fuzz::check_fixed_point(fuzz::rewritten(std::string(reinterpret_cast<const char*>(data), size)));
     return 0;
 }

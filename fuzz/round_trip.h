@@ -1,5 +1,5 @@
 // Shared by the fuzz targets: a scratch directory, whole-file I/O, and the
-// check that a file the writer made reads back into a record that is written
+// check that what the writer made reads back into a record that is written
 // to the very same bytes.
 #pragma once
 
@@ -84,7 +84,7 @@ inline std::string read_bytes(const std::filesystem::path& path)
     std::abort();
 }
 
-// Whether a file the writer made holds a text that ends in a carriage return
+// Whether a text the writer made holds a text that ends in a carriage return
 // (from a line that ended in two of them). The reader takes a carriage return
 // before the line feed as part of the line end, so such a text comes back
 // without it and a second write may rightly differ.
@@ -93,32 +93,28 @@ inline bool holds_text_ending_in_carriage_return(const std::string& written)
     return written.find("\r\n") != std::string::npos;
 }
 
-// Reads the file at path into a fresh record and writes that to again_path.
-// Returns false when the file could not be read or written.
-inline bool read_and_write_again(const std::filesystem::path& path, const std::filesystem::path& again_path)
+// The text that a fresh record, read from text, is written as.
+inline std::string rewritten(std::string text)
 {
     fileinfo record;
-    if (record.read_file(path.c_str()) != 0)
-        return false;
-    return record.write_file(again_path.c_str()) == 0;
+    record.read_text(std::move(text));
+    std::string again;
+    record.write_text(again);
+    return again;
 }
 
-// The writer's output is a fixed point of reading and writing: the file at
-// written_path, read back and written again, gives the same bytes. Only a
-// text that ends in a carriage return may lose it, one per round, until none
-// is left; written_path is overwritten then.
-inline void check_fixed_point(const std::filesystem::path& written_path, const std::filesystem::path& again_path)
+// The writer's output is a fixed point of reading and writing: the text
+// written, read back and written again, gives the same bytes. Only a text
+// that ends in a carriage return may lose it, one per round, until none is
+// left.
+inline void check_fixed_point(std::string written)
 {
-    std::string written = read_bytes(written_path);
     for (;;) {
-        if (!read_and_write_again(written_path, again_path))
-            fail("a written file could not be read back and written again");
-        std::string again = read_bytes(again_path);
+        std::string again = rewritten(written);
         if (again == written)
             return;
         if (!holds_text_ending_in_carriage_return(written))
-            fail("a written file, read back and written again, gives other bytes");
-        std::filesystem::rename(again_path, written_path);
+            fail("a written record, read back and written again, gives other bytes");
         written = std::move(again);
     }
 }

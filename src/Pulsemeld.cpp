@@ -3,10 +3,10 @@
 // the power column and writes "total.hrm".
 #include <algorithm>
 #include <csignal>
-#include <exception>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <new>
 #include <string>
@@ -149,6 +149,18 @@ int merge_run(bool write_result)
     std::_Exit(1);
 }
 
+// Whether everything printed reached standard output. A console that could
+// not be written (a full disk behind a redirection, a reader that has gone
+// away) must not pass for success; it is said on standard error, which may
+// still work.
+bool console_written()
+{
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return true;
+    std::fputs("pulsemeld: couldn't write to standard output\n", stderr);
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -161,6 +173,9 @@ int main(int argc, char** argv)
     // With a file-size limit, a write that passes it must fail and be
     // reported rather than end the program half way.
     std::signal(SIGXFSZ, SIG_IGN);
+    // Nor may a closed pipe end the run before "total.hrm" is written: its
+    // failed writes are counted against the console at the end.
+    std::signal(SIGPIPE, SIG_IGN);
     const bool help_asked = argc <= 1 || asks_for_help(argc, argv);
     if (help_asked) {
         help();
@@ -170,5 +185,6 @@ int main(int argc, char** argv)
             open_files(argv[i], names);
         read_files(names);
     }
-    return merge_run(!help_asked);
+    const int status = merge_run(!help_asked);
+    return console_written() ? status : 1;
 }

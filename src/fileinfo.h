@@ -102,12 +102,17 @@ public:
     int read_file(const char* path);
     // The same, appending what it would print to console_text instead.
     int read_file(const char* path, std::string& console_text);
+    // Reads the HRM text into this fresh record as read_file reads a file's
+    // contents, printing the date and start time; filename stays as it is.
+    void read_text(std::string text);
     // Processes one line of an HRM file, given with or without its line end,
     // which is removed in place. Returns 1 when an empty line closed a section.
     int parse_line(char* line);
     // Writes the record as an HRM file at path, replacing it only once the
     // whole file is written. Returns 0, or 1 after printing an error.
     int write_file(const char* path) const;
+    // Appends the record to text, byte for byte as write_file writes it.
+    void write_text(std::string& text) const;
     // Smooths the column (0 to sample_columns - 1) with a moving average
     // over samples samples (at least 1).
     void power_interpolate(int samples, int column = power_column);
@@ -169,8 +174,6 @@ private:
 
     // One helper per reader state.
     void parse_params_line(const char* line);
-    // Reads the first key that the line holds; false when it holds none.
-    bool parse_key_line(const char* line);
     int parse_summary123_line(const char* line);
     int parse_summary_th_line(const char* line);
     int parse_hrzones_line(const char* line);

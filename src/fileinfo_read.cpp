@@ -9,6 +9,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -81,25 +82,85 @@ void strip_line_end(char* line, std::size_t length)
 enum class value_kind { integer, text, time };
 enum class echo_kind { none, stored_text, value_text };
 
+// The field of a record that a key fills: a number, or a text of
+// short_text_width characters.
+using number_field = int* (*)(fileinfo&);
+using text_field = char* (*)(fileinfo&);
+
 struct param_key {
-    const char* key;
+    std::string_view key;
     value_kind kind;
-    int* number;
-    char* text;
+    number_field number;
+    text_field text;
     echo_kind console;
 };
 
+// When a line holds several keys, the first of this order wins.
+constexpr param_key param_keys[] = {
+    {"Version=", value_kind::integer, [](fileinfo& r) { return &r.version_no; }, nullptr, echo_kind::none},
+    {"Monitor=", value_kind::integer, [](fileinfo& r) { return &r.monitor; }, nullptr, echo_kind::none},
+    {"SMode=", value_kind::text, nullptr, [](fileinfo& r) { return r.smode; }, echo_kind::none},
+    {"Date=", value_kind::text, nullptr, [](fileinfo& r) { return r.date_str; }, echo_kind::stored_text},
+    {"StartTime=", value_kind::text, nullptr, [](fileinfo& r) { return r.starttime_str; }, echo_kind::value_text},
+    {"Length=", value_kind::time, [](fileinfo& r) { return &r.length; }, nullptr, echo_kind::none},
+    {"Interval=", value_kind::integer, [](fileinfo& r) { return &r.interval; }, nullptr, echo_kind::none},
+    {"Upper1=", value_kind::integer, [](fileinfo& r) { return &r.upper[0]; }, nullptr, echo_kind::none},
+    {"Lower1=", value_kind::integer, [](fileinfo& r) { return &r.lower[0]; }, nullptr, echo_kind::none},
+    {"Timer1=", value_kind::text, nullptr, [](fileinfo& r) { return r.timer[0]; }, echo_kind::none},
+    {"Upper2=", value_kind::integer, [](fileinfo& r) { return &r.upper[1]; }, nullptr, echo_kind::none},
+    {"Lower2=", value_kind::integer, [](fileinfo& r) { return &r.lower[1]; }, nullptr, echo_kind::none},
+    {"Timer2=", value_kind::text, nullptr, [](fileinfo& r) { return r.timer[1]; }, echo_kind::none},
+    {"Upper3=", value_kind::integer, [](fileinfo& r) { return &r.upper[2]; }, nullptr, echo_kind::none},
+    {"Lower3=", value_kind::integer, [](fileinfo& r) { return &r.lower[2]; }, nullptr, echo_kind::none},
+    {"Timer3=", value_kind::text, nullptr, [](fileinfo& r) { return r.timer[2]; }, echo_kind::none},
+    {"ActiveLimit=", value_kind::integer, [](fileinfo& r) { return &r.active_limit; }, nullptr, echo_kind::none},
+    {"MaxHR=", value_kind::integer, [](fileinfo& r) { return &r.max_hr; }, nullptr, echo_kind::none},
+    {"RestHR=", value_kind::integer, [](fileinfo& r) { return &r.rest_hr; }, nullptr, echo_kind::none},
+    {"StartDelay=", value_kind::integer, [](fileinfo& r) { return &r.start_delay; }, nullptr, echo_kind::none},
+    {"VO2max=", value_kind::integer, [](fileinfo& r) { return &r.vo2max; }, nullptr, echo_kind::none},
+    {"Weight=", value_kind::integer, [](fileinfo& r) { return &r.weight; }, nullptr, echo_kind::none},
+};
+
 struct section_header {
-    const char* name;
+    std::string_view key;
     section state;
 };
 
-// When a line holds several headers, the last of this order wins.
+// When a line holds several headers, the first of this order wins.
 constexpr section_header section_headers[] = {
-    {"[Summary-123]", in_summary123}, {"[Summary-TH]", in_summary_th}, {"[HRZones]", in_hrzones},
-    {"[Trip]", in_trip},              {"[HRData]", in_hrdata},         {"[Note]", in_note},
-    {"[IntTimes]", in_inttimes},      {"[IntNotes]", in_intnotes},     {"[SwapTimes]", in_swaptimes},
+    {"[SwapTimes]", in_swaptimes}, {"[IntNotes]", in_intnotes}, {"[IntTimes]", in_inttimes},
+    {"[Note]", in_note},           {"[HRData]", in_hrdata},     {"[Trip]", in_trip},
+    {"[HRZones]", in_hrzones},     {"[Summary-TH]", in_summary_th}, {"[Summary-123]", in_summary123},
 };
+
+// Whether text ends with key, which has at least two characters. The keys
+// of a table differ most often in their last but one character, so that
+// comparison comes first.
+bool ends_with(std::string_view text, std::string_view key)
+{
+    if (text.size() < key.size() || text[text.size() - 2] != key[key.size() - 2])
+        return false;
+    return text.substr(text.size() - key.size()) == key;
+}
+
+// The first entry of table whose key occurs in line; nullptr when none does.
+// Every key ends in the same character, mark, so only the places of mark in
+// the line need a look: most lines hold one or none.
+template <typename entry, std::size_t count>
+const entry* first_key_in(const char* line, const entry (&table)[count], char mark)
+{
+    const entry* first = nullptr;
+    for (const char* end = std::strchr(line, mark); end != nullptr; end = std::strchr(end + 1, mark)) {
+        const std::string_view up_to_mark(line, static_cast<std::size_t>(end - line) + 1);
+        for (const entry* candidate = table; candidate != (first != nullptr ? first : table + count); ++candidate) {
+            if (ends_with(up_to_mark, candidate->key)) {
+                first = candidate;
+                break;
+            }
+        }
+    }
+    return first;
+}
 
 // A block of a file being read: the lines that the last read completed, and
 // the start of a line that it did not, which the next read continues. It
@@ -248,6 +309,12 @@ void fileinfo::echo(const char* separator, const char* text)
     console->append(separator).append(text);
 }
 
+void fileinfo::read_text(std::string text)
+{
+    parse_section = outside_sections;
+    parse_text(text.data(), text.size());
+}
+
 // text holds size bytes: lines that each end with a line feed, or one line
 // followed by a terminating zero. Each line is ended in place.
 void fileinfo::parse_text(char* text, std::size_t size)
@@ -310,65 +377,26 @@ int fileinfo::close_section()
 
 void fileinfo::parse_params_line(const char* line)
 {
-    // Every key holds an equals sign and every header a bracket; the many
-    // lines with neither are passed over without looking for each of them.
-    if (std::strchr(line, '=') != nullptr && parse_key_line(line))
-        return;
-    if (std::strchr(line, '[') == nullptr)
-        return;
-    for (const section_header& header : section_headers) {
-        if (std::strstr(line, header.name) != nullptr) {
-            parse_section = header.state;
-            parse_row = 0;
-        }
-    }
-}
-
-bool fileinfo::parse_key_line(const char* line)
-{
-    const param_key keys[] = {
-        {"Version=", value_kind::integer, &version_no, nullptr, echo_kind::none},
-        {"Monitor=", value_kind::integer, &monitor, nullptr, echo_kind::none},
-        {"SMode=", value_kind::text, nullptr, smode, echo_kind::none},
-        {"Date=", value_kind::text, nullptr, date_str, echo_kind::stored_text},
-        {"StartTime=", value_kind::text, nullptr, starttime_str, echo_kind::value_text},
-        {"Length=", value_kind::time, &length, nullptr, echo_kind::none},
-        {"Interval=", value_kind::integer, &interval, nullptr, echo_kind::none},
-        {"Upper1=", value_kind::integer, &upper[0], nullptr, echo_kind::none},
-        {"Lower1=", value_kind::integer, &lower[0], nullptr, echo_kind::none},
-        {"Timer1=", value_kind::text, nullptr, timer[0], echo_kind::none},
-        {"Upper2=", value_kind::integer, &upper[1], nullptr, echo_kind::none},
-        {"Lower2=", value_kind::integer, &lower[1], nullptr, echo_kind::none},
-        {"Timer2=", value_kind::text, nullptr, timer[1], echo_kind::none},
-        {"Upper3=", value_kind::integer, &upper[2], nullptr, echo_kind::none},
-        {"Lower3=", value_kind::integer, &lower[2], nullptr, echo_kind::none},
-        {"Timer3=", value_kind::text, nullptr, timer[2], echo_kind::none},
-        {"ActiveLimit=", value_kind::integer, &active_limit, nullptr, echo_kind::none},
-        {"MaxHR=", value_kind::integer, &max_hr, nullptr, echo_kind::none},
-        {"RestHR=", value_kind::integer, &rest_hr, nullptr, echo_kind::none},
-        {"StartDelay=", value_kind::integer, &start_delay, nullptr, echo_kind::none},
-        {"VO2max=", value_kind::integer, &vo2max, nullptr, echo_kind::none},
-        {"Weight=", value_kind::integer, &weight, nullptr, echo_kind::none},
-    };
-    for (const param_key& key : keys) {
-        if (std::strstr(line, key.key) == nullptr)
-            continue;
+    if (const param_key* key = first_key_in(line, param_keys, '=')) {
         // The key is taken to stand at the start of its line, wherever it
         // was found.
-        const char* value = line + std::strlen(key.key);
-        if (key.kind == value_kind::integer)
-            *key.number = read_int(value);
-        else if (key.kind == value_kind::time)
-            *key.number = time_str2int(value);
+        const char* value = line + key->key.size();
+        if (key->kind == value_kind::integer)
+            *key->number(*this) = read_int(value);
+        else if (key->kind == value_kind::time)
+            *key->number(*this) = time_str2int(value);
         else
-            copy_text(key.text, short_text_width, value);
-        if (key.console == echo_kind::stored_text)
-            echo(" - ", key.text);
-        else if (key.console == echo_kind::value_text)
+            copy_text(key->text(*this), short_text_width, value);
+        if (key->console == echo_kind::stored_text)
+            echo(" - ", key->text(*this));
+        else if (key->console == echo_kind::value_text)
             echo(", ", value);
-        return true;
+        return;
     }
-    return false;
+    if (const section_header* header = first_key_in(line, section_headers, ']')) {
+        parse_section = header->state;
+        parse_row = 0;
+    }
 }
 
 int fileinfo::parse_summary123_line(const char* line)

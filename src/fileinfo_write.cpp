@@ -4,36 +4,38 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "hrm_layout.h"
 #include "int_text.h"
 #include "ordered_work.h"
+#include "output_buffer.h"
 #include "replacing_file.h"
 
 namespace {
 
-void write_lines(replacing_file& out, const int* values, int count)
+void write_lines(output_buffer& out, const int* values, int count)
 {
     for (int i = 0; i < count; ++i)
         out.write_row(values + i, 1);
 }
 
-void write_key(replacing_file& out, const char* key, int value)
+void write_key(output_buffer& out, const char* key, int value)
 {
     out.write_text(key);
     out.write_int(value);
     out.write_char('\n');
 }
 
-void write_key(replacing_file& out, const char* key, const char* text)
+void write_key(output_buffer& out, const char* key, const char* text)
 {
     out.write_text(key);
     out.write_text(text);
     out.write_char('\n');
 }
 
-void write_params(replacing_file& out, const fileinfo& record)
+void write_params(output_buffer& out, const fileinfo& record)
 {
     out.write_text("[Params]\n");
     write_key(out, "Version=", record.version_no);
@@ -61,7 +63,7 @@ void write_params(replacing_file& out, const fileinfo& record)
     out.write_char('\n');
 }
 
-void write_note(replacing_file& out, const fileinfo& record)
+void write_note(output_buffer& out, const fileinfo& record)
 {
     out.write_text("[Note]\n");
     if (record.note[0] != '\0') {
@@ -71,7 +73,7 @@ void write_note(replacing_file& out, const fileinfo& record)
     out.write_char('\n');
 }
 
-void write_inttimes(replacing_file& out, const fileinfo& record)
+void write_inttimes(output_buffer& out, const fileinfo& record)
 {
     out.write_text("[IntTimes]\n");
     for (int i = 0; i < record.lap_count; ++i) {
@@ -84,7 +86,7 @@ void write_inttimes(replacing_file& out, const fileinfo& record)
     out.write_char('\n');
 }
 
-void write_intnotes(replacing_file& out, const fileinfo& record)
+void write_intnotes(output_buffer& out, const fileinfo& record)
 {
     if (record.lap_count <= 0)
         return;
@@ -101,7 +103,7 @@ void write_intnotes(replacing_file& out, const fileinfo& record)
     out.write_char('\n');
 }
 
-void write_summaries(replacing_file& out, const fileinfo& record)
+void write_summaries(output_buffer& out, const fileinfo& record)
 {
     out.write_text("[ExtraData]\n\n");
     out.write_text("[Summary-123]\n");
@@ -116,7 +118,7 @@ void write_summaries(replacing_file& out, const fileinfo& record)
     out.write_char('\n');
 }
 
-void write_zones_and_trip(replacing_file& out, const fileinfo& record)
+void write_zones_and_trip(output_buffer& out, const fileinfo& record)
 {
     out.write_text("[HRZones]\n");
     write_lines(out, record.hrzones, hrzone_count);
@@ -140,11 +142,12 @@ public:
             return;
         record.hrdata.for_each_run([this](const sample_list::run& rows) { add_run(rows); });
         block_starts.push_back(pieces.size());
+        const std::size_t slot_rows = std::min(block_rows, record.hrdata.size());
         for (slot& text : slots)
-            text.bytes.reset(new char[block_rows * longest_row_text(columns)]);
+            text.bytes.reset(new char[slot_rows * longest_row_text(columns)]);
     }
 
-    void write_to(replacing_file& out)
+    void write_to(output_buffer& out)
     {
         auto format_block = [this](std::size_t block) { format(block, slots[block % slots.size()]); };
         auto write_block = [this, &out](std::size_t block) {
@@ -204,7 +207,7 @@ private:
 // could not keep ahead of it and would only hold more blocks in memory.
 constexpr unsigned most_formatting_threads = 4;
 
-void write_hrdata(replacing_file& out, const fileinfo& record, hrdata_text& rows)
+void write_hrdata(output_buffer& out, const fileinfo& record, hrdata_text& rows)
 {
     out.write_text("[HRData]\n");
     if (record.hrd_cols >= 1 && record.hrd_cols <= sample_columns) {
@@ -216,22 +219,41 @@ void write_hrdata(replacing_file& out, const fileinfo& record, hrdata_text& rows
     out.write_char('\n');
 }
 
+void write_record(output_buffer& out, const fileinfo& record, hrdata_text& rows)
+{
+    write_params(out, record);
+    write_note(out, record);
+    write_inttimes(out, record);
+    write_intnotes(out, record);
+    write_summaries(out, record);
+    write_zones_and_trip(out, record);
+    write_hrdata(out, record, rows);
+}
+
 } // namespace
 
 int fileinfo::write_file(const char* path) const
 {
     hrdata_text rows(*this, std::min(worker_threads(), most_formatting_threads));
-    replacing_file out(path);
-    write_params(out, *this);
-    write_note(out, *this);
-    write_inttimes(out, *this);
-    write_intnotes(out, *this);
-    write_summaries(out, *this);
-    write_zones_and_trip(out, *this);
-    write_hrdata(out, *this, rows);
-    if (!out.commit()) {
+    replacing_file file(path);
+    output_buffer out(file, replacing_file::buffer_size);
+    write_record(out, *this, rows);
+    if (!out.flush() || !file.commit()) {
         std::printf("\n! ERROR: Couldn't write file \"%s\"", path);
         return 1;
     }
     return 0;
+}
+
+void fileinfo::write_text(std::string& text) const
+{
+    // A text grows as it goes: small pieces are enough, and room for a
+    // record without laps and samples from the start saves reallocations.
+    constexpr std::size_t piece_size = 4096;
+    text.reserve(text.size() + piece_size);
+    hrdata_text rows(*this, 1);
+    text_sink sink(text);
+    output_buffer out(sink, piece_size);
+    write_record(out, *this, rows);
+    out.flush();
 }

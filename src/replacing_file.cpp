@@ -1,13 +1,9 @@
 #include "replacing_file.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include "int_text.h"
 
 namespace {
 
@@ -35,7 +31,7 @@ mode_t mode_for(const std::string& target)
 } // namespace
 
 replacing_file::replacing_file(const char* target_path)
-    : target(target_path), temporary(temporary_name_for(target)), buffer(new char[buffer_size])
+    : target(target_path), temporary(temporary_name_for(target))
 {
     descriptor = mkstemp(temporary.data());
     if (descriptor < 0) {
@@ -60,48 +56,10 @@ void replacing_file::discard()
     unlink(temporary.c_str());
 }
 
-void replacing_file::write(const char* data, std::size_t size)
+bool replacing_file::take(const char* data, std::size_t size)
 {
-    while (size > 0) {
-        if (used == buffer_size)
-            flush();
-        const std::size_t part = std::min(size, buffer_size - used);
-        std::memcpy(buffer.get() + used, data, part);
-        used += part;
-        data += part;
-        size -= part;
-    }
-}
-
-void replacing_file::write_text(const char* text)
-{
-    write(text, std::strlen(text));
-}
-
-void replacing_file::write_int(int value)
-{
-    if (buffer_size - used < longest_int)
-        flush();
-    char* const start = buffer.get() + used;
-    used += static_cast<std::size_t>(format_int(start, value) - start);
-}
-
-// Rows are the bulk of a recording: one check for room per row, not per value.
-void replacing_file::write_row(const int* values, int count)
-{
-    if (buffer_size - used < longest_row_text(count))
-        flush();
-    char* const start = buffer.get() + used;
-    used += static_cast<std::size_t>(format_row(start, values, count) - start);
-}
-
-void replacing_file::flush()
-{
-    const char* data = buffer.get();
-    std::size_t left = used;
-    used = 0;
-    while (left > 0 && !failed) {
-        const ssize_t written = ::write(descriptor, data, left);
+    while (size > 0 && !failed) {
+        const ssize_t written = ::write(descriptor, data, size);
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0) {
@@ -109,14 +67,13 @@ void replacing_file::flush()
             break;
         }
         data += written;
-        left -= static_cast<std::size_t>(written);
+        size -= static_cast<std::size_t>(written);
     }
+    return !failed;
 }
 
 bool replacing_file::commit()
 {
-    if (!failed)
-        flush();
     if (failed) {
         discard();
         return false;

@@ -2,45 +2,35 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <string>
 
-// The data goes, through one large buffer, to a new hidden file beside the
-// target; only commit() puts it in the target's place, after everything was
-// written and closed. Until then an existing target stays exactly as it was,
-// and a file that is never committed is removed again.
-class replacing_file {
+#include "output_buffer.h"
+
+// The data goes to a new hidden file beside the target; only commit() puts it
+// in the target's place, after everything was written and closed. Until then
+// an existing target stays exactly as it was, and a file that is never
+// committed is removed again.
+class replacing_file final : public output_sink {
 public:
+    // Large pieces keep the number of system calls small.
+    static constexpr std::size_t buffer_size = 1 << 20;
+
     explicit replacing_file(const char* target_path);
     replacing_file(const replacing_file&) = delete;
     replacing_file& operator=(const replacing_file&) = delete;
     ~replacing_file();
 
-    void write(const char* data, std::size_t size);
-    void write_text(const char* text);
-    void write_int(int value);
-    // Writes the values (a handful) on one line, separated by tabs.
-    void write_row(const int* values, int count);
-    void write_char(char c)
-    {
-        if (used == buffer_size)
-            flush();
-        buffer[used++] = c;
-    }
+    bool take(const char* data, std::size_t size) override;
 
-    // Writes what is buffered, closes and renames over the target. Returns
-    // false when any step since the construction failed.
+    // Closes and renames over the target. Returns false when any step since
+    // the construction failed.
     bool commit();
 
 private:
-    void flush();
     void discard();
 
     std::string target;
     std::string temporary;
     int descriptor = -1;
     bool failed = false;
-    static constexpr std::size_t buffer_size = 1 << 20;
-    std::unique_ptr<char[]> buffer;
-    std::size_t used = 0;
 };

@@ -182,6 +182,108 @@ TEST(write_fault, a_file_size_limit_stops_the_write_and_the_old_total_hrm_is_kep
 }
 
 // ---------------------------------------------------------------------------
+// The console cannot be written
+
+const char console_error[] = "pulsemeld: couldn't write to standard output\n";
+
+// Runs with standard output sent to target (a file at path) and standard
+// error collected.
+run_result run_with_console(const std::vector<std::string>& arguments, output_target target,
+                            const std::string& path = "")
+{
+    run_options options = guarded();
+    options.standard_output = target;
+    options.output_path = path;
+    return run_pulsemeld(arguments, options);
+}
+
+// The run does all its work whatever becomes of its console lines; only the
+// exit status and a line on standard error tell that they were lost.
+TEST(console_fault, a_console_that_cannot_be_written_still_gets_total_hrm_and_exit_status_1)
+{
+    if (!fs::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    struct console_case {
+        const char* what;
+        output_target target;
+        const char* path;
+        bool total_writable;
+        int exit_status;
+        const char* errors;
+    };
+    const console_case cases[] = {
+        {"a console that works", output_target::file, "console.txt", true, 0, ""},
+        {"a console that works, total.hrm fails", output_target::file, "console.txt", false, 1, ""},
+        {"a full device", output_target::file, "/dev/full", true, 1, console_error},
+        {"a closed pipe", output_target::closed_pipe, "", true, 1, console_error},
+        {"a full device, total.hrm fails", output_target::file, "/dev/full", false, 1, console_error},
+    };
+    // Enough files with long names that the console lines fill the output
+    // buffer and are written before total.hrm is; one a minute.
+    std::vector<recording> recordings;
+    std::vector<std::string> names;
+    std::string console;
+    for (int i = 0; i < 40; ++i) {
+        recordings.push_back({"20230415", fileinfo::time_int2str(360000 + i * 600), 3, 1});
+        names.push_back(std::string(200, 'a') + std::to_string(1000 + i) + ".hrm");
+        console += ::reading(names.back(), recordings.back().date, recordings.back().start);
+    }
+    console += "\n";
+    for (const std::string& name : names)
+        console += adding(name);
+    console += writing;
+    const auto write_inputs = [&] {
+        for (std::size_t i = 0; i < names.size(); ++i)
+            write_text_file(names[i], hrm_text(recordings[i]));
+    };
+    // The join the tool makes with a console that works.
+    std::string expected_total;
+    {
+        scoped_temp_dir dir;
+        write_inputs();
+        ASSERT_EQ(run_guarded({"*.hrm"}).exit_status, 0);
+        expected_total = read_text_file("total.hrm");
+    }
+    for (const console_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scoped_temp_dir dir;
+        write_inputs();
+        // Nothing can be renamed over a directory. A file-size limit would
+        // not do here: it would stop the console file too.
+        if (c.total_writable)
+            write_text_file("total.hrm", "[Params]\nDate=20020101\n");
+        else
+            fs::create_directory("total.hrm");
+
+        const run_result result = run_with_console({"*.hrm"}, c.target, c.path);
+        EXPECT_EQ(result.output, c.errors);
+        EXPECT_EQ(result.exit_status, c.exit_status);
+        if (c.total_writable) {
+            EXPECT_EQ(read_text_file("total.hrm"), expected_total);
+        } else {
+            EXPECT_TRUE(fs::is_directory("total.hrm"));
+        }
+        if (std::string(c.path) == "console.txt") {
+            EXPECT_EQ(read_text_file("console.txt"), console + (c.total_writable ? "" : write_error) + "\n");
+        }
+    }
+}
+
+TEST(console_fault, help_to_a_console_that_cannot_be_written_exits_with_status_1)
+{
+    if (!fs::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    for (const output_target target : {output_target::file, output_target::closed_pipe}) {
+        SCOPED_TRACE(target == output_target::file ? "a full device" : "a closed pipe");
+        scoped_temp_dir dir;
+        const run_result result = run_with_console({"-h"}, target, "/dev/full");
+        EXPECT_EQ(result.output, console_error);
+        EXPECT_EQ(result.exit_status, 1);
+        EXPECT_EQ(directory_names(), std::vector<std::string>{});
+    }
+}
+
+// ---------------------------------------------------------------------------
 // Inputs that vanish or hold no recording
 
 TEST(input_fault, a_file_removed_between_search_and_reading_is_reported_and_the_rest_joined)

@@ -241,6 +241,26 @@ TEST_F(reader_test, reads_every_key_and_section)
     EXPECT_EQ(0, record.parse_section);
 }
 
+// Text in memory reads as the same text in a file does, with the same
+// console echoes, and keeps the record's file name.
+TEST_F(reader_test, text_in_memory_reads_like_a_file)
+{
+    const std::string texts[] = {full_recording, with_crlf(full_recording), "Date=1\n[HRData]\n1\t2"};
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.substr(0, 20));
+        write_text_file("test.hrm", text);
+        fileinfo from_file;
+        ASSERT_EQ(0, read_capturing(from_file, "test.hrm", console));
+        fileinfo from_memory;
+        copy_text(from_memory.filename, sizeof from_memory.filename, "memory.hrm");
+        testing::internal::CaptureStdout();
+        from_memory.read_text(text);
+        EXPECT_EQ(reading_test_hrm(testing::internal::GetCapturedStdout()), console);
+        EXPECT_STREQ("memory.hrm", from_memory.filename);
+        expect_same_record(from_file, from_memory);
+    }
+}
+
 TEST_F(reader_test, empty_file_reads_as_nothing)
 {
     read("");

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -124,8 +125,15 @@ inline std::unique_ptr<fileinfo> read_record(const std::filesystem::path& path)
 // ---------------------------------------------------------------------------
 // Runs of a program
 
-// How a program is run. By default nothing is limited and SIGXFSZ has its
-// default action.
+// Where a program's standard output goes.
+enum class output_target {
+    collected, // into the pipe whose text finish_program returns
+    file,      // to the file at run_options::output_path (/dev/full, say)
+    closed_pipe, // into a pipe whose read end is closed before the run starts
+};
+
+// How a program is run. By default nothing is limited, SIGXFSZ and SIGPIPE
+// have their default actions and standard output is collected.
 struct run_options {
     // A resource (RLIMIT_FSIZE, RLIMIT_AS, ...) limited in the child, with
     // both its soft and its hard limit set to limit.
@@ -142,10 +150,14 @@ struct run_options {
     // The number of threads the child may use (PULSEMELD_THREADS); empty
     // leaves the setting of the test's own environment.
     std::string threads;
+    // When standard output is not collected, standard error is collected in
+    // its place.
+    output_target standard_output = output_target::collected;
+    std::string output_path;
 };
 
 struct run_result {
-    std::string output; // everything the program wrote to standard output
+    std::string output; // everything the program wrote to the collected output
     int exit_status; // -1 when it did not exit normally
     bool timed_out = false; // killed by the time limit of its run_options
 };
@@ -157,8 +169,21 @@ struct started_run {
     bool time_limited;
 };
 
+// The descriptor that the child's standard output is to be, for the targets
+// that are not collected; -1 when it cannot be made.
+inline int uncollected_output(const run_options& options)
+{
+    if (options.standard_output == output_target::file)
+        return open(options.output_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    int pipe_ends[2];
+    if (pipe2(pipe_ends, O_CLOEXEC) != 0)
+        return -1;
+    close(pipe_ends[0]);
+    return pipe_ends[1];
+}
+
 // Starts the program with these arguments in the working directory, with
-// standard input closed and standard output into a pipe.
+// standard input closed and the collected output into a pipe.
 inline started_run start_program(
     const std::string& program, const std::vector<std::string>& arguments, const run_options& options = run_options {})
 {
@@ -169,13 +194,21 @@ inline started_run start_program(
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     const started_run failed { -1, -1, false };
-    int pipe_ends[2];
-    if (pipe(pipe_ends) != 0)
+    const bool collected = options.standard_output == output_target::collected;
+    const int standard_output = collected ? -1 : uncollected_output(options);
+    if (!collected && standard_output < 0)
         return failed;
+    int pipe_ends[2];
+    if (pipe(pipe_ends) != 0) {
+        close(standard_output);
+        return failed;
+    }
     const pid_t child = fork();
     if (child < 0) {
         close(pipe_ends[0]);
         close(pipe_ends[1]);
+        if (!collected)
+            close(standard_output);
         return failed;
     }
     if (child == 0) {
@@ -183,11 +216,17 @@ inline started_run start_program(
         if (options.limited_resource && setrlimit(*options.limited_resource, &both) != 0)
             _exit(126);
         std::signal(SIGXFSZ, options.ignore_sigxfsz ? SIG_IGN : SIG_DFL);
+        std::signal(SIGPIPE, SIG_DFL);
         if (options.timeout_seconds > 0)
             alarm(options.timeout_seconds);
         if (!options.threads.empty())
             setenv("PULSEMELD_THREADS", options.threads.c_str(), 1);
-        dup2(pipe_ends[1], STDOUT_FILENO);
+        if (collected) {
+            dup2(pipe_ends[1], STDOUT_FILENO);
+        } else {
+            dup2(standard_output, STDOUT_FILENO);
+            dup2(pipe_ends[1], STDERR_FILENO);
+        }
         close(pipe_ends[0]);
         close(pipe_ends[1]);
         close(STDIN_FILENO);
@@ -195,10 +234,12 @@ inline started_run start_program(
         _exit(127);
     }
     close(pipe_ends[1]);
+    if (!collected)
+        close(standard_output);
     return { child, pipe_ends[0], options.timeout_seconds > 0 };
 }
 
-// Collects the run's standard output until it ends, and its exit status.
+// Collects the run's collected output until it ends, and its exit status.
 inline run_result finish_program(const started_run& run)
 {
     run_result result { "", -1, false };

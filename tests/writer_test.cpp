@@ -315,6 +315,21 @@ TEST_F(writer_test, written_file_reads_back_to_the_same_values)
     }
 }
 
+TEST_F(writer_test, text_in_memory_is_the_file_byte_for_byte)
+{
+    fileinfo filled;
+    fill_record(filled);
+    fileinfo long_recording;
+    for (int i = 0; i < 20000; ++i)
+        long_recording.add_sample(i, -i, 100000 + i, 0, 7, i % 10);
+    long_recording.hrd_cols = sample_columns;
+    for (const fileinfo* source : {&record, &filled, &long_recording}) {
+        std::string text = "kept ";
+        source->write_text(text);
+        EXPECT_EQ(text, "kept " + written(*source));
+    }
+}
+
 // Lowers the file-size limit for the process, with SIGXFSZ ignored, so that
 // a write past the limit fails with EFBIG instead of ending the process.
 class file_size_limit {

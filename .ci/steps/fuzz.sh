@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Bounded fuzz runs: every target runs for about a minute (FUZZ_SECONDS),
+# Bounded fuzz runs: every target runs for 45 seconds (FUZZ_SECONDS),
 # starting from its seed corpus in fuzz/corpus/<target>. Every seed runs
 # first, so an input that once crashed, kept there, guards against the fault
 # coming back. A crash, a sanitizer report or a failed check fails the step;
@@ -7,9 +7,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-seconds=${FUZZ_SECONDS:-60}
+seconds=${FUZZ_SECONDS:-45}
 build=build/fuzz
-targets=(reader smoothing driver)
+targets=(reader join smoothing driver)
 
 mkdir -p "$build"
 cmake --preset fuzz > "$build/configure.log" ||
@@ -22,10 +22,13 @@ for target in "${targets[@]}"; do
     rm -rf "$work"
     mkdir -p "$work/corpus" "$work/tmp"
     status=0
+    # The words of the HRM format help every target that reads HRM text.
+    dictionary=()
+    [ "$target" = smoothing ] || dictionary=(-dict=fuzz/hrm.dict)
     # New inputs go to the work corpus; the seed corpus in the tree stays as
     # it is. The scratch files of the targets stay below the work folder.
     TMPDIR="$PWD/$work/tmp" "$build/fuzz/fuzz_$target" "$work/corpus" "fuzz/corpus/$target" \
-        -max_total_time="$seconds" -timeout=30 -print_final_stats=1 \
+        -max_total_time="$seconds" -timeout=30 -print_final_stats=1 "${dictionary[@]}" \
         -artifact_prefix="$work/" > "$work/log" 2>&1 || status=$?
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/log")
     rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$work/log")

@@ -1,0 +1,433 @@
+// The join of two to four arbitrary recordings, in memory, as the merge run
+// makes it: inputs that hold no recording left out, the rest put in order and
+// joined, the power column smoothed. The result is checked against what each
+// part brought: the samples placed column by column, the laps with a marker
+// at every join that fits and their times moved on by the lengths before
+// them, the summed rows and the [Trip] totals. Then the written result must
+// read back into the same record, and be a fixed point of reading and
+// writing.
+//
+// Input: the first line holds the smoothing window; the recordings follow,
+// each after a line "---".
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "hrm_layout.h"
+#include "input_rules.h"
+#include "int_text.h"
+#include "join.h"
+#include "round_trip.h"
+
+namespace {
+
+constexpr std::size_t max_parts = 4;
+const char part_mark[] = "\n---\n";
+const char merge_marker[] = "FILES MERGED HERE!";
+
+using row = std::array<int, sample_columns>;
+
+// What the join is checked against, taken from a part before the join
+// releases it.
+struct part {
+    std::vector<row> samples;
+    int hrd_cols;
+    std::string smode;
+    std::vector<lap> laps;
+    int length;
+    int summary123[summary123_count];
+    int summary_th[summary_th_count];
+    int trip[trip_count];
+};
+
+std::vector<row> samples_of(const fileinfo& record)
+{
+    std::vector<row> rows;
+    for (const sample& own : record.hrdata) {
+        row values;
+        std::copy(own.col, own.col + sample_columns, values.begin());
+        rows.push_back(values);
+    }
+    return rows;
+}
+
+part facts_of(const fileinfo& record)
+{
+    part facts{samples_of(record), record.hrd_cols, record.smode, {}, record.length, {}, {}, {}};
+    for (int i = 0; i < record.lap_count; ++i)
+        facts.laps.push_back(record.laps[i]);
+    std::copy(std::begin(record.summary123), std::end(record.summary123), facts.summary123);
+    std::copy(std::begin(record.summary_th), std::end(record.summary_th), facts.summary_th);
+    std::copy(std::begin(record.trip), std::end(record.trip), facts.trip);
+    return facts;
+}
+
+// Reads the parts of the input into records and keeps, in join order, those
+// that hold a recording; window gets the smoothing window.
+std::vector<std::unique_ptr<fileinfo>> read_parts(const std::string& input, int& window)
+{
+    const std::size_t first_line_end = std::min(input.find('\n'), input.size());
+    window = read_int(input.substr(0, first_line_end).c_str());
+    std::vector<std::unique_ptr<fileinfo>> records;
+    std::size_t mark = input.find(part_mark, first_line_end);
+    while (mark != std::string::npos && records.size() < max_parts) {
+        const std::size_t start = mark + sizeof part_mark - 1;
+        const std::size_t next = input.find(part_mark, start);
+        auto record = std::make_unique<fileinfo>();
+        const std::string name = "part" + std::to_string(records.size() + 1) + ".hrm";
+        std::strcpy(record->filename, name.c_str());
+        record->read_text(input.substr(start, next == std::string::npos ? std::string::npos : next - start + 1));
+        records.push_back(std::move(record));
+        mark = next;
+    }
+    records.erase(std::remove_if(records.begin(), records.end(), [](const auto& r) { return !holds_recording(*r); }),
+                  records.end());
+    std::stable_sort(records.begin(), records.end(),
+                     [](const auto& a, const auto& b) { return sort_key(*a) < sort_key(*b); });
+    return records;
+}
+
+// ---------------------------------------------------------------------------
+// The columns, modelled apart from the join's own code
+
+struct smode_model {
+    bool known = false;
+    bool kinds[5] = {}; // speed, cadence, altitude, power, balance
+    int columns = 1;
+};
+
+smode_model model_smode(const std::string& smode)
+{
+    smode_model model;
+    model.known = smode.size() >= 8 && smode.find_first_not_of("01") >= 8;
+    if (!model.known)
+        return model;
+    for (int kind = 0; kind < 4; ++kind)
+        model.kinds[kind] = smode[kind] == '1';
+    model.kinds[4] = smode[4] == '1' || smode[5] == '1';
+    model.columns = 1 + static_cast<int>(std::count(model.kinds, model.kinds + 5, true));
+    return model;
+}
+
+// Where each kind's column is in a row of this SMode; -1 when it has none.
+std::array<int, 5> kind_positions(const smode_model& model)
+{
+    std::array<int, 5> positions{};
+    int next = 1;
+    for (int kind = 0; kind < 5; ++kind)
+        positions[kind] = model.kinds[kind] ? next++ : -1;
+    return positions;
+}
+
+// The joined rows: by kind when every SMode is known and describes its rows
+// and the parts with samples differ in their kinds; otherwise by position.
+struct column_plan {
+    bool by_kind = false;
+    smode_model joined;
+    int count = 0;
+};
+
+column_plan plan_columns(const std::vector<part>& parts)
+{
+    column_plan plan;
+    bool all_described = true;
+    const smode_model* first_with_samples = nullptr;
+    std::vector<smode_model> models;
+    for (const part& p : parts)
+        models.push_back(model_smode(p.smode));
+    bool kinds_differ = false;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        plan.count = std::max(plan.count, parts[i].hrd_cols);
+        all_described = all_described && models[i].known &&
+                        (parts[i].samples.empty() || parts[i].hrd_cols == models[i].columns);
+        if (parts[i].samples.empty())
+            continue;
+        if (first_with_samples == nullptr)
+            first_with_samples = &models[i];
+        kinds_differ = kinds_differ || !std::equal(models[i].kinds, models[i].kinds + 5, first_with_samples->kinds);
+        for (int kind = 0; kind < 5; ++kind)
+            plan.joined.kinds[kind] = plan.joined.kinds[kind] || models[i].kinds[kind];
+    }
+    plan.by_kind = all_described && kinds_differ;
+    if (plan.by_kind) {
+        plan.joined.known = true;
+        plan.count = 1 + static_cast<int>(std::count(plan.joined.kinds, plan.joined.kinds + 5, true));
+    }
+    return plan;
+}
+
+// A part's row as the joined data holds it, in the columns that are written.
+row placed(const row& values, const part& p, const column_plan& plan)
+{
+    row result{};
+    if (plan.by_kind) {
+        result[0] = values[0];
+        const std::array<int, 5> own = kind_positions(model_smode(p.smode));
+        const std::array<int, 5> joined = kind_positions(plan.joined);
+        for (int kind = 0; kind < 5; ++kind) {
+            if (own[kind] >= 0)
+                result[joined[kind]] = values[own[kind]];
+        }
+        return result;
+    }
+    const int own_count = std::clamp(p.hrd_cols, 1, sample_columns);
+    for (int i = 0; i < std::min(own_count, plan.count); ++i)
+        result[i] = values[i];
+    return result;
+}
+
+bool same_written_columns(const row& a, const row& b, int count)
+{
+    return std::equal(a.begin(), a.begin() + std::clamp(count, 0, sample_columns), b.begin());
+}
+
+void check_samples(const fileinfo& result, const std::vector<part>& parts)
+{
+    const column_plan plan = plan_columns(parts);
+    if (result.hrd_cols != plan.count)
+        fuzz::fail("the joined data has another number of columns than the parts call for");
+    const std::vector<row> joined = samples_of(result);
+    std::size_t expected_count = 0;
+    for (const part& p : parts)
+        expected_count += p.samples.size();
+    if (joined.size() != expected_count)
+        fuzz::fail("the joined sample count is not the sum of the parts'");
+    std::size_t next = 0;
+    for (const part& p : parts) {
+        for (const row& values : p.samples) {
+            if (!same_written_columns(joined[next++], placed(values, p, plan), plan.count))
+                fuzz::fail("a sample is not where its part's columns belong");
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Laps, sums and [Trip]
+
+bool same_lap(const lap& a, const lap& b)
+{
+    return a.time == b.time && std::equal(a.values, a.values + lap_value_count, b.values) &&
+           std::strcmp(a.note, b.note) == 0;
+}
+
+std::vector<lap> expected_laps(const std::vector<part>& parts)
+{
+    std::vector<lap> laps;
+    int length_before = 0;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0) {
+            lap marker{};
+            marker.time = length_before;
+            std::memcpy(marker.note, merge_marker, sizeof merge_marker);
+            laps.push_back(marker);
+        }
+        for (lap moved : parts[i].laps) {
+            moved.time = wrapping_add(moved.time, length_before);
+            laps.push_back(moved);
+        }
+        length_before = wrapping_add(length_before, parts[i].length);
+    }
+    if (laps.size() > static_cast<std::size_t>(max_laps))
+        laps.resize(max_laps);
+    return laps;
+}
+
+void check_laps(const fileinfo& result, const std::vector<part>& parts)
+{
+    const std::vector<lap> laps = expected_laps(parts);
+    if (result.lap_count != static_cast<int>(laps.size()))
+        fuzz::fail("the joined lap count is not the parts' laps and markers, at most 1024");
+    for (int i = 0; i < result.lap_count; ++i) {
+        if (!same_lap(result.laps[i], laps[static_cast<std::size_t>(i)]))
+            fuzz::fail("a joined lap is not its part's lap moved on by the lengths before it, or not a marker");
+    }
+}
+
+// Rows of totals are summed; the others keep the first part's values.
+template <std::size_t count, std::size_t row_count>
+void check_summary(const int (&joined)[count], const std::vector<part>& parts, int (part::*values)[count],
+                   const row_layout (&rows)[row_count], const std::vector<row_layout>& summed, const char* what)
+{
+    for (const row_layout& layout : rows) {
+        const bool sum =
+            std::any_of(summed.begin(), summed.end(), [&](const row_layout& s) { return s.first == layout.first; });
+        for (int i = layout.first; i < layout.first + layout.count; ++i) {
+            int expected = (parts.front().*values)[i];
+            for (std::size_t p = 1; sum && p < parts.size(); ++p)
+                expected = wrapping_add(expected, (parts[p].*values)[i]);
+            if (joined[i] != expected)
+                fuzz::fail(what);
+        }
+    }
+}
+
+__extension__ typedef __int128 wide;
+
+// The [Trip] totals: sums, largest values, and averages weighted by each
+// part's total time, over the parts that have a trip.
+std::array<int, trip_count> expected_trip(const std::vector<part>& parts)
+{
+    std::array<int, trip_count> totals{};
+    std::vector<const part*> with_trip;
+    for (const part& p : parts) {
+        if (std::any_of(std::begin(p.trip), std::end(p.trip), [](int v) { return v != 0; }))
+            with_trip.push_back(&p);
+    }
+    if (with_trip.empty())
+        return totals;
+    for (int i : {4, 6, 7})
+        totals[i] = with_trip.front()->trip[i];
+    wide time_sum = 0;
+    wide weighted[2] = {};
+    wide plain[2] = {};
+    for (const part* p : with_trip) {
+        for (int i : {0, 1, 2})
+            totals[i] = wrapping_add(totals[i], p->trip[i]);
+        for (int i : {4, 6, 7})
+            totals[i] = std::max(totals[i], p->trip[i]);
+        const wide time = std::max(p->trip[2], 0);
+        time_sum += time;
+        for (int k = 0; k < 2; ++k) {
+            weighted[k] += static_cast<wide>(p->trip[3 + 2 * k]) * time;
+            plain[k] += p->trip[3 + 2 * k];
+        }
+    }
+    for (int k = 0; k < 2; ++k) {
+        const wide average = time_sum != 0 ? weighted[k] / time_sum : plain[k] / static_cast<wide>(with_trip.size());
+        totals[3 + 2 * k] = static_cast<int>(average);
+    }
+    return totals;
+}
+
+void check_totals(const fileinfo& result, const std::vector<part>& parts)
+{
+    int length = 0;
+    for (const part& p : parts)
+        length = wrapping_add(length, p.length);
+    if (result.length != length)
+        fuzz::fail("the joined length is not the sum of the parts'");
+    check_summary(result.summary123, parts, &part::summary123, summary123_rows,
+                  {summary123_rows[0], summary123_rows[2], summary123_rows[4], summary123_rows[6]},
+                  "a [Summary-123] value is neither the sum nor the first part's");
+    check_summary(result.summary_th, parts, &part::summary_th, summary_th_rows, {summary_th_rows[0], summary_th_rows[2]},
+                  "a [Summary-TH] value is neither the sum nor the first part's");
+    const std::array<int, trip_count> trip = expected_trip(parts);
+    if (!std::equal(trip.begin(), trip.end(), std::begin(result.trip)))
+        fuzz::fail("the joined [Trip] is not the totals of the parts' trips");
+}
+
+// ---------------------------------------------------------------------------
+// Smoothing and writing
+
+// The column that the smoothing may change: power by the joined SMode when
+// it describes the rows, else the fifth of more than four; -1 for none.
+int smoothed_column(const fileinfo& result)
+{
+    const smode_model model = model_smode(result.smode);
+    const std::vector<row> rows = samples_of(result);
+    if (!rows.empty() && model.known && result.hrd_cols == model.columns)
+        return kind_positions(model)[3];
+    return result.hrd_cols > power_column ? power_column : -1;
+}
+
+void check_smoothing_changes_one_column(const std::vector<row>& before, const fileinfo& result, int column)
+{
+    const std::vector<row> after = samples_of(result);
+    if (after.size() != before.size())
+        fuzz::fail("the smoothing changed the number of samples");
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        for (int c = 0; c < sample_columns; ++c) {
+            if (c != column && after[i][c] != before[i][c])
+                fuzz::fail("the smoothing changed a column other than power");
+        }
+    }
+}
+
+// Whether b, read from what the writer made of a, holds what a holds. A
+// record without [Summary-123] rows is written without them, whatever values
+// it holds: the join takes that flag from the first part, and sums the rows
+// of the later parts all the same.
+bool same_record(const fileinfo& a, const fileinfo& b, bool compare_texts)
+{
+    const bool numbers = a.version_no == b.version_no && a.monitor == b.monitor && a.length == b.length &&
+                         a.interval == b.interval && std::equal(a.upper, a.upper + 3, b.upper) &&
+                         std::equal(a.lower, a.lower + 3, b.lower) && a.active_limit == b.active_limit &&
+                         a.max_hr == b.max_hr && a.rest_hr == b.rest_hr && a.start_delay == b.start_delay &&
+                         a.vo2max == b.vo2max && a.weight == b.weight && a.has_summary123 == b.has_summary123 &&
+                         (!a.has_summary123 ||
+                          std::equal(a.summary123, a.summary123 + summary123_count, b.summary123)) &&
+                         std::equal(a.summary_th, a.summary_th + summary_th_count, b.summary_th) &&
+                         std::equal(a.hrzones, a.hrzones + hrzone_count, b.hrzones) &&
+                         std::equal(a.trip, a.trip + trip_count, b.trip) && a.lap_count == b.lap_count;
+    if (!numbers)
+        return false;
+    const std::vector<row> a_rows = samples_of(a);
+    const std::vector<row> b_rows = samples_of(b);
+    if (a_rows.size() != b_rows.size() || (!a_rows.empty() && a.hrd_cols != b.hrd_cols))
+        return false;
+    for (std::size_t i = 0; i < a_rows.size(); ++i) {
+        if (!same_written_columns(a_rows[i], b_rows[i], a.hrd_cols))
+            return false;
+    }
+    for (int i = 0; i < a.lap_count; ++i) {
+        if (a.laps[i].time != b.laps[i].time ||
+            !std::equal(a.laps[i].values, a.laps[i].values + lap_value_count, b.laps[i].values))
+            return false;
+        if (compare_texts && std::strcmp(a.laps[i].note, b.laps[i].note) != 0)
+            return false;
+    }
+    return !compare_texts ||
+           (std::strcmp(a.smode, b.smode) == 0 && std::strcmp(a.date_str, b.date_str) == 0 &&
+            std::strcmp(a.starttime_str, b.starttime_str) == 0 && std::strcmp(a.note, b.note) == 0 &&
+            std::strcmp(a.timer[0], b.timer[0]) == 0 && std::strcmp(a.timer[1], b.timer[1]) == 0 &&
+            std::strcmp(a.timer[2], b.timer[2]) == 0);
+}
+
+void check_written_result(const fileinfo& result)
+{
+    std::string written;
+    result.write_text(written);
+    fileinfo again;
+    again.read_text(written);
+    if (!same_record(result, again, !fuzz::holds_text_ending_in_carriage_return(written)))
+        fuzz::fail("the written result does not read back to the same record");
+    fuzz::check_fixed_point(std::move(written));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fuzz::silence_console();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    int window = 0;
+    std::vector<std::unique_ptr<fileinfo>> inputs =
+        read_parts(std::string(reinterpret_cast<const char*>(data), size), window);
+    if (inputs.size() < 2)
+        return 0;
+    std::vector<part> parts;
+    for (const auto& input : inputs)
+        parts.push_back(facts_of(*input));
+
+    fileinfo result;
+    join_recordings(inputs, result);
+    check_samples(result, parts);
+    check_laps(result, parts);
+    check_totals(result, parts);
+
+    const std::vector<row> before = samples_of(result);
+    const int column = smoothed_column(result);
+    interpolate_joined_power(result, window);
+    check_smoothing_changes_one_column(before, result, column);
+    check_written_result(result);
+    return 0;
+}

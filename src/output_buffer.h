@@ -1,0 +1,65 @@
+// Buffered writing of text and integers, handed on in large pieces to a sink:
+// a file being written, or a text in memory.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+// Where the bytes of an output_buffer go.
+class output_sink {
+public:
+    // Takes size bytes, in order after those before. Returns false when they
+    // could not be written.
+    virtual bool take(const char* data, std::size_t size) = 0;
+
+protected:
+    ~output_sink() = default;
+};
+
+// Appends everything to a text in memory; it never fails.
+class text_sink final : public output_sink {
+public:
+    explicit text_sink(std::string& target_text) : target(target_text) { }
+    bool take(const char* data, std::size_t size) override
+    {
+        target.append(data, size);
+        return true;
+    }
+
+private:
+    std::string& target;
+};
+
+class output_buffer {
+public:
+    // A buffer of capacity bytes (raised to the longest row if smaller) in
+    // front of sink.
+    output_buffer(output_sink& sink, std::size_t capacity);
+    output_buffer(const output_buffer&) = delete;
+    output_buffer& operator=(const output_buffer&) = delete;
+
+    void write(const char* data, std::size_t size);
+    void write_text(const char* text);
+    void write_int(int value);
+    // Writes the values (at most sample_columns) on one line, separated by
+    // tabs.
+    void write_row(const int* values, int count);
+    void write_char(char c)
+    {
+        if (used == capacity)
+            flush();
+        buffer[used++] = c;
+    }
+
+    // Hands what is buffered to the sink. Returns false when this or any
+    // earlier hand-off failed; after a failure nothing more is handed on.
+    bool flush();
+
+private:
+    output_sink& sink;
+    std::size_t capacity;
+    std::unique_ptr<char[]> buffer;
+    std::size_t used = 0;
+    bool failed = false;
+};
