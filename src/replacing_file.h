@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "output_file.h"
+
 // The data goes, through one large buffer, to a new hidden file beside the
 // target; only commit() puts it in the target's place, after everything was
 // written and closed. Until then an existing target stays exactly as it was,
@@ -14,7 +16,6 @@ public:
     explicit replacing_file(const char* target_path);
     replacing_file(const replacing_file&) = delete;
     replacing_file& operator=(const replacing_file&) = delete;
-    ~replacing_file();
 
     void write(const char* data, std::size_t size);
     void write_text(const char* text);
@@ -34,11 +35,8 @@ public:
 
 private:
     void flush();
-    void discard();
 
-    std::string target;
-    std::string temporary;
-    int descriptor = -1;
+    output_file file;
     bool failed = false;
     static constexpr std::size_t buffer_size = 1 << 20;
     std::unique_ptr<char[]> buffer;
