@@ -32,6 +32,15 @@ bool write_all(HANDLE file, const char* data, std::size_t size)
     return true;
 }
 
+// Windows refuses to replace a read-only file; the check says so also where
+// the file system would let the move pass (under Wine, say), so that a
+// "total.hrm" the user protected is kept everywhere.
+bool is_read_only(const std::wstring& path)
+{
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
 } // namespace
 
 // A name that another run took meanwhile is tried again with another tag.
@@ -90,10 +99,10 @@ bool output_file::replace_target()
     const HANDLE closing = handle_of(handle);
     handle = -1;
     const std::wstring from = utf16_from_utf8(temporary.c_str());
+    const std::wstring to = utf16_from_utf8(target.c_str());
     const bool flushed = FlushFileBuffers(closing) != 0;
-    if (CloseHandle(closing) == 0 || !flushed
-        || !MoveFileExW(from.c_str(), utf16_from_utf8(target.c_str()).c_str(),
-                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (CloseHandle(closing) == 0 || !flushed || is_read_only(to)
+        || !MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         DeleteFileW(from.c_str());
         return false;
     }
