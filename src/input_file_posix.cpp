@@ -18,7 +18,7 @@ bool input_file::open_regular(const char* path)
     const int descriptor = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0)
         return false;
-    struct stat status {};
+    struct stat status { };
     if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
         close(descriptor);
         return false;
@@ -30,7 +30,7 @@ bool input_file::open_regular(const char* path)
 bool input_file::read_whole(file_contents& contents)
 {
     const int descriptor = static_cast<int>(handle);
-    struct stat status {};
+    struct stat status { };
     if (fstat(descriptor, &status) != 0)
         return false;
     // Room for the file, the zero, and one byte more so that the read that
@@ -42,7 +42,8 @@ bool input_file::read_whole(file_contents& contents)
     for (;;) {
         if (contents.capacity - contents.size <= 1)
             contents.reserve(2 * contents.capacity);
-        const ssize_t got = read(descriptor, contents.bytes.get() + contents.size, contents.capacity - contents.size - 1);
+        const ssize_t got
+            = read(descriptor, contents.bytes.get() + contents.size, contents.capacity - contents.size - 1);
         if (got == 0)
             break;
         if (got < 0) {

@@ -40,7 +40,7 @@ bool names_a_device(const char* path)
             name = c + 1;
     }
     const std::string stem = device_stem(name);
-    static const char* const fixed[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
+    static const char* const fixed[] = { "CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$" };
     for (const char* device : fixed) {
         if (stem == device)
             return true;
@@ -65,8 +65,8 @@ bool input_file::open_regular(const char* path)
     if (names_a_device(path))
         return false;
     const HANDLE opened = CreateFileW(utf16_from_utf8(path).c_str(), GENERIC_READ,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (opened == INVALID_HANDLE_VALUE)
         return false;
     BY_HANDLE_FILE_INFORMATION information {};

@@ -19,7 +19,7 @@ std::string temporary_name_for(const std::string& target)
 // permissions of the file it replaces, or gets those of any new file.
 mode_t mode_for(const std::string& target)
 {
-    struct stat status {};
+    struct stat status { };
     if (stat(target.c_str(), &status) == 0 && S_ISREG(status.st_mode))
         return status.st_mode & 07777;
     const mode_t mask = umask(0);
@@ -30,7 +30,8 @@ mode_t mode_for(const std::string& target)
 } // namespace
 
 output_file::output_file(const std::string& target_path)
-    : target(target_path), temporary(temporary_name_for(target_path))
+    : target(target_path)
+    , temporary(temporary_name_for(target_path))
 {
     const int descriptor = mkstemp(temporary.data());
     if (descriptor < 0)

@@ -44,12 +44,13 @@ bool is_read_only(const std::wstring& path)
 } // namespace
 
 // A name that another run took meanwhile is tried again with another tag.
-output_file::output_file(const std::string& target_path) : target(target_path)
+output_file::output_file(const std::string& target_path)
+    : target(target_path)
 {
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
         temporary = temporary_name_for(target, attempt);
         const HANDLE created = CreateFileW(utf16_from_utf8(temporary.c_str()).c_str(), GENERIC_WRITE, 0, nullptr,
-                                           CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+            CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (created != INVALID_HANDLE_VALUE) {
             handle = reinterpret_cast<std::intptr_t>(created);
             return;

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <windows.h>
+// After windows.h, which it needs.
 #include <shellapi.h>
 
 #include "utf16_windows.h"

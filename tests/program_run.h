@@ -43,8 +43,8 @@ struct started_run {
 
 // Starts the program with these arguments (UTF-8) in the working directory,
 // with standard input closed and standard output into a pipe.
-started_run start_program(const std::string& program, const std::vector<std::string>& arguments,
-                          const run_options& options = run_options {});
+started_run start_program(
+    const std::string& program, const std::vector<std::string>& arguments, const run_options& options = run_options {});
 
 // Collects the run's standard output until it ends, and its exit status.
 run_result finish_program(const started_run& run);

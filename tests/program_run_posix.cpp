@@ -6,8 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-started_run start_program(const std::string& program, const std::vector<std::string>& arguments,
-                          const run_options& options)
+started_run start_program(
+    const std::string& program, const std::vector<std::string>& arguments, const run_options& options)
 {
     // Built before the fork, so that the child allocates nothing.
     std::vector<char*> argv;

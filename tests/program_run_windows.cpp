@@ -8,8 +8,8 @@ namespace {
 std::wstring utf16(const std::string& text)
 {
     std::wstring wide(text.size(), L'\0');
-    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                                           static_cast<int>(wide.size()));
+    const int length = MultiByteToWideChar(
+        CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), static_cast<int>(wide.size()));
     wide.resize(static_cast<std::size_t>(length > 0 ? length : 0));
     return wide;
 }
@@ -45,8 +45,8 @@ std::string without_carriage_returns_before_line_feeds(const std::string& text)
 
 } // namespace
 
-started_run start_program(const std::string& program, const std::vector<std::string>& arguments,
-                          const run_options& options)
+started_run start_program(
+    const std::string& program, const std::vector<std::string>& arguments, const run_options& options)
 {
     const started_run failed { -1, -1, 0 };
     SECURITY_ATTRIBUTES inherited { sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE };
@@ -65,8 +65,8 @@ started_run start_program(const std::string& program, const std::vector<std::str
     startup.hStdOutput = write_end;
     startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     PROCESS_INFORMATION process {};
-    const bool started = CreateProcessW(utf16(program).c_str(), command_line.data(), nullptr, nullptr, TRUE, 0,
-                                        nullptr, nullptr, &startup, &process);
+    const bool started = CreateProcessW(
+        utf16(program).c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
     CloseHandle(write_end);
     if (!started) {
         CloseHandle(read_end);
@@ -74,7 +74,7 @@ started_run start_program(const std::string& program, const std::vector<std::str
     }
     CloseHandle(process.hThread);
     return { reinterpret_cast<std::intptr_t>(process.hProcess), reinterpret_cast<std::intptr_t>(read_end),
-             options.timeout_seconds };
+        options.timeout_seconds };
 }
 
 // The output is read on another thread while this one keeps the time, so

@@ -3,6 +3,7 @@
 // read-only "total.hrm", and CR LF line ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -39,10 +40,11 @@ run_result run_guarded(const std::vector<std::string>& arguments)
 TEST(windows, device_names_are_refused_at_once)
 {
     scoped_temp_dir dir;
-    const run_result result = run_guarded({"con.hrm", "nul.hrm", "COM1.hrm", "aux.HRM", "*"});
+    const run_result result = run_guarded({ "con.hrm", "nul.hrm", "COM1.hrm", "aux.HRM", "*" });
     EXPECT_FALSE(result.timed_out);
-    EXPECT_EQ(result.output, cannot_open("con.hrm") + cannot_open("nul.hrm") + cannot_open("COM1.hrm")
-                                 + cannot_open("aux.HRM") + "\n" + writing + "\n");
+    EXPECT_EQ(result.output,
+        cannot_open("con.hrm") + cannot_open("nul.hrm") + cannot_open("COM1.hrm") + cannot_open("aux.HRM") + "\n"
+            + writing + "\n");
     EXPECT_EQ(result.exit_status, 0);
 }
 
@@ -64,19 +66,19 @@ TEST(windows, backslash_and_drive_patterns_find_bare_names)
     const std::string found_in_sub = reading("a.hrm", "20030301", "8:00:00.0") + cannot_open("b.hrm");
     const std::string found_here = reading("a.hrm", "20030301", "8:00:00.0");
     const pattern_case cases[] = {
-        {"sub\\*.hrm", found_in_sub},
-        {"sub/*.HRM", found_in_sub},
-        {".\\sub\\?.hrm", found_in_sub},
-        {here + "\\sub\\*.hrm", found_in_sub},
-        {here + "/sub/*.hrm", found_in_sub},
+        { "sub\\*.hrm", found_in_sub },
+        { "sub/*.HRM", found_in_sub },
+        { ".\\sub\\?.hrm", found_in_sub },
+        { here + "\\sub\\*.hrm", found_in_sub },
+        { here + "/sub/*.hrm", found_in_sub },
         // A drive without a folder stands for the drive's current folder.
-        {drive + "*.hrm", found_here},
-        {drive + "a.hrm", found_here},
-        {"sub\\a.hrm", found_here},
+        { drive + "*.hrm", found_here },
+        { drive + "a.hrm", found_here },
+        { "sub\\a.hrm", found_here },
     };
     for (const pattern_case& c : cases) {
         SCOPED_TRACE(c.pattern);
-        const run_result result = run_guarded({c.pattern});
+        const run_result result = run_guarded({ c.pattern });
         EXPECT_EQ(result.output, c.output + "\n" + adding("a.hrm") + writing + "\n");
         EXPECT_EQ(result.exit_status, 0);
     }
@@ -86,22 +88,25 @@ TEST(windows, names_in_any_letters_are_found_opened_sorted_and_printed)
 {
     scoped_temp_dir dir;
     const std::string cafe = "Caf\xC3\xA9.hrm";
-    const std::string lodz = "\xC5\x81\xC3\xB3" "d\xC5\xBA-ride.HRM";
+    const std::string lodz = "\xC5\x81\xC3\xB3"
+                             "d\xC5\xBA-ride.HRM";
     write_text_file(fs::u8path(cafe), recording_text("20240302", "9:00:00.0"));
     write_text_file(fs::u8path(lodz), recording_text("20240301", "9:00:00.0"));
     write_text_file("zebra.hrm", recording_text("20240303", "9:00:00.0"));
 
     // Found in byte order of their UTF-8 names, joined in order of date.
-    const run_result found = run_guarded({"*.hrm", "/i2"});
-    EXPECT_EQ(found.output, reading(cafe, "20240302", "9:00:00.0") + reading("zebra.hrm", "20240303", "9:00:00.0")
-                                + reading(lodz, "20240301", "9:00:00.0") + "\n" + adding(lodz) + adding(cafe)
-                                + adding("zebra.hrm") + writing + "\n");
+    const run_result found = run_guarded({ "*.hrm", "/i2" });
+    EXPECT_EQ(found.output,
+        reading(cafe, "20240302", "9:00:00.0") + reading("zebra.hrm", "20240303", "9:00:00.0")
+            + reading(lodz, "20240301", "9:00:00.0") + "\n" + adding(lodz) + adding(cafe) + adding("zebra.hrm")
+            + writing + "\n");
     EXPECT_EQ(found.exit_status, 0);
 
     // Named on the command line, and matched by '?' for one letter.
-    const run_result named = run_guarded({lodz, "Caf?.HRM"});
-    EXPECT_EQ(named.output, reading(lodz, "20240301", "9:00:00.0") + reading(cafe, "20240302", "9:00:00.0") + "\n"
-                                + adding(lodz) + adding(cafe) + writing + "\n");
+    const run_result named = run_guarded({ lodz, "Caf?.HRM" });
+    EXPECT_EQ(named.output,
+        reading(lodz, "20240301", "9:00:00.0") + reading(cafe, "20240302", "9:00:00.0") + "\n" + adding(lodz)
+            + adding(cafe) + writing + "\n");
     const std::string total = read_written_file("total.hrm");
     EXPECT_NE(total.find("Date=20240301\n"), std::string::npos);
     EXPECT_NE(total.find("121\t251\n\n"), std::string::npos);
@@ -114,14 +119,14 @@ TEST(windows, a_read_only_total_hrm_is_reported_and_kept)
     const std::string old_total = "[Params]\r\nDate=20020101\r\n";
     write_text_file("total.hrm", old_total);
     fs::permissions("total.hrm", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                    fs::perm_options::remove);
+        fs::perm_options::remove);
 
-    const run_result result = run_guarded({"a.hrm"});
+    const run_result result = run_guarded({ "a.hrm" });
     EXPECT_EQ(result.output,
-              reading("a.hrm", "20030301", "8:00:00.0") + "\n" + adding("a.hrm") + writing + write_error + "\n");
+        reading("a.hrm", "20030301", "8:00:00.0") + "\n" + adding("a.hrm") + writing + write_error + "\n");
     EXPECT_EQ(result.exit_status, 1);
     EXPECT_EQ(read_text_file("total.hrm"), old_total);
-    EXPECT_EQ(entry_names(), (std::vector<std::string> {"a.hrm", "total.hrm"}));
+    EXPECT_EQ(entry_names(), (std::vector<std::string> { "a.hrm", "total.hrm" }));
     fs::permissions("total.hrm", fs::perms::owner_write, fs::perm_options::add);
 }
 
@@ -133,7 +138,7 @@ TEST(windows, lines_end_with_crlf_and_the_join_matches_posix)
     scoped_temp_dir dir;
     fs::copy(scenario / "input", dir.path());
 
-    const run_result result = run_guarded({"p2.hrm", "p1.hrm", "/i4"});
+    const run_result result = run_guarded({ "p2.hrm", "p1.hrm", "/i4" });
     EXPECT_EQ(result.raw_output, with_crlf(read_text_file(scenario / "expected-stdout")));
     EXPECT_EQ(read_text_file("total.hrm"), with_crlf(read_text_file(scenario / "expected-total.hrm")));
     EXPECT_EQ(result.exit_status, 0);
