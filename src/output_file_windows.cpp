@@ -43,14 +43,16 @@ bool is_read_only(const std::wstring& path)
 
 } // namespace
 
-// A name that another run took meanwhile is tried again with another tag.
+// The new file is hidden, as its leading "." makes it on POSIX, so that one
+// left over after a power cut does not clutter the folder; a name that
+// another run took meanwhile is tried again with another tag.
 output_file::output_file(const std::string& target_path)
     : target(target_path)
 {
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
         temporary = temporary_name_for(target, attempt);
         const HANDLE created = CreateFileW(utf16_from_utf8(temporary.c_str()).c_str(), GENERIC_WRITE, 0, nullptr,
-            CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+            CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
         if (created != INVALID_HANDLE_VALUE) {
             handle = reinterpret_cast<std::intptr_t>(created);
             return;
@@ -94,15 +96,19 @@ bool output_file::write(const char* data, std::size_t size)
 }
 
 // The data reaches the disk before the move, so that a power cut leaves
-// either the old file or the whole new one.
+// either the old file or the whole new one; the file that takes the
+// target's place is hidden no more.
 bool output_file::replace_target()
 {
     const HANDLE closing = handle_of(handle);
     handle = -1;
     const std::wstring from = utf16_from_utf8(temporary.c_str());
     const std::wstring to = utf16_from_utf8(target.c_str());
-    const bool flushed = FlushFileBuffers(closing) != 0;
-    if (CloseHandle(closing) == 0 || !flushed || is_read_only(to)
+    FILE_BASIC_INFO shown {};
+    shown.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+    const bool finished = SetFileInformationByHandle(closing, FileBasicInfo, &shown, sizeof shown) != 0
+        && FlushFileBuffers(closing) != 0;
+    if (CloseHandle(closing) == 0 || !finished || is_read_only(to)
         || !MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         DeleteFileW(from.c_str());
         return false;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#include <windows.h>
 
 #include "console_messages.h"
 #include "test_helpers.h"
@@ -139,6 +140,9 @@ TEST(windows, lines_end_with_crlf_and_the_join_matches_posix)
     fs::copy(scenario / "input", dir.path());
 
     const run_result result = run_guarded({ "p2.hrm", "p1.hrm", "/i4" });
+    // The new file was hidden until it took the place of total.hrm.
+    const DWORD attributes = GetFileAttributesW(L"total.hrm");
+    EXPECT_EQ(attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_DIRECTORY), 0u);
     EXPECT_EQ(result.raw_output, with_crlf(read_text_file(scenario / "expected-stdout")));
     EXPECT_EQ(read_text_file("total.hrm"), with_crlf(read_text_file(scenario / "expected-total.hrm")));
     EXPECT_EQ(result.exit_status, 0);
