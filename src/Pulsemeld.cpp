@@ -13,6 +13,7 @@
 #include "dir_search.h"
 #include "fileinfo.h"
 #include "input_rules.h"
+#include "join.h"
 #include "int_text.h"
 #include "startup.h"
 
@@ -50,6 +51,12 @@ void add_file(const char* name)
     entry->record = std::make_unique<fileinfo>();
     if (entry->record->read_file(name) != 0)
         return;
+    if (!holds_recording(*entry->record)) {
+        // An empty file would otherwise sort first and give the joined file
+        // its blank header.
+        std::printf("\n! WARNING: \"%s\" holds no recording, it is left out", entry->record->filename);
+        return;
+    }
     input_entry* appended = entry.get();
     if (last == nullptr)
         first = std::move(entry);
@@ -77,31 +84,19 @@ bool asks_for_help(const std::vector<std::string>& arguments)
     return false;
 }
 
-// Recordings with equal keys keep the order in which they were read.
-void order_inputs()
+// Takes the records out of the input list in join order. Recordings with
+// equal keys keep the order in which they were read.
+std::vector<std::unique_ptr<fileinfo>> ordered_inputs()
 {
     std::vector<std::pair<std::string, std::unique_ptr<fileinfo>>> keyed;
     for (input_entry* entry = first.get(); entry != nullptr; entry = entry->next.get())
         keyed.emplace_back(sort_key(*entry->record), std::move(entry->record));
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    auto sorted = keyed.begin();
-    for (input_entry* entry = first.get(); entry != nullptr; entry = entry->next.get())
-        entry->record = std::move((sorted++)->second);
-}
-
-void merge_inputs(fileinfo& result)
-{
-    for (input_entry* entry = first.get(); entry != nullptr; entry = entry->next.get()) {
-        std::printf("\nAdding data from \"%s\" to merged data", entry->record->filename);
-        if (entry == first.get())
-            result = *entry->record;
-        else
-            result += *entry->record;
-        // A merged input is not needed any more; releasing it at once keeps
-        // the peak memory near one copy of the samples.
-        entry->record.reset();
-    }
+    if (filecount > 1)
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::unique_ptr<fileinfo>> records;
+    for (auto& keyed_record : keyed)
+        records.push_back(std::move(keyed_record.second));
+    return records;
 }
 
 // Releases the list from its head, one entry at a time, so that a long list
@@ -118,15 +113,11 @@ int merge_run(bool write_result)
 {
     std::fputc('\n', stdout);
     auto result = std::make_unique<fileinfo>();
-    if (filecount > 1)
-        order_inputs();
-    merge_inputs(*result);
+    std::vector<std::unique_ptr<fileinfo>> inputs = ordered_inputs();
+    join_recordings(inputs, *result);
     int status = 0;
     if (write_result) {
-        if (result->hrd_cols > 4 && interpolation_samples > 0) {
-            std::printf("\n\nInterpolating power data (%i samples)", interpolation_samples);
-            result->power_interpolate(interpolation_samples);
-        }
+        interpolate_joined_power(*result, interpolation_samples);
         std::fputs("\n\nWriting merged data to \"total.hrm\"", stdout);
         if (result->write_file("total.hrm") != 0)
             status = 1;

@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "trip_totals.h"
+
 // Capacities of the record. Texts hold one character less than their width,
 // for the terminating zero.
 constexpr int short_text_width = 16;   // smode, date_str, starttime_str, timer
@@ -19,7 +21,6 @@ constexpr int power_column = 4;
 constexpr int summary123_count = 32;
 constexpr int summary_th_count = 12;
 constexpr int hrzone_count = 11;
-constexpr int trip_count = 8;
 
 struct lap {
     int time;                    // tenths of a second
@@ -64,6 +65,16 @@ private:
     std::size_t last_block_size = 0;
 };
 
+// Where each column of an appended recording's samples goes: the index of a
+// column of the receiving record, or -1 for a column that is left out.
+// Columns that no column goes to read 0.
+struct column_map {
+    int target[sample_columns];
+};
+
+// Every column stays where it is.
+constexpr column_map same_columns{{0, 1, 2, 3, 4, 5}};
+
 class fileinfo {
 public:
     // A fresh record: every number 0, every text empty, has_summary123 true,
@@ -73,11 +84,23 @@ public:
     ~fileinfo() = default;
 
     // Copies other into this freshly constructed record (not its filename).
-    fileinfo& operator=(const fileinfo& other);
+    fileinfo& operator=(const fileinfo& other)
+    {
+        copy_recording(other, same_columns);
+        return *this;
+    }
     // Appends other behind this record on one time line, with a marker lap
     // "FILES MERGED HERE!" between them. Laps past the table's capacity are
-    // left out, with a warning the first time.
-    fileinfo& operator+=(const fileinfo& other);
+    // left out, with a warning the first time. [Trip] becomes the totals of
+    // every recording copied or appended so far.
+    fileinfo& operator+=(const fileinfo& other)
+    {
+        append_recording(other, same_columns);
+        return *this;
+    }
+    // operator= and operator+= with the samples' columns placed by columns.
+    void copy_recording(const fileinfo& other, const column_map& columns);
+    void append_recording(const fileinfo& other, const column_map& columns);
 
     // Reads the regular file at path into this fresh record, printing
     // "Reading file" and the date and start time. Returns 0, or 1 after
@@ -89,9 +112,11 @@ public:
     // Writes the record as an HRM file at path, replacing it only once the
     // whole file is written. Returns 0, or 1 after printing an error.
     int write_file(const char* path) const;
-    // Smooths col[power_column] with a moving average over samples samples
-    // (at least 1).
-    void power_interpolate(int samples);
+    // Smooths the column (0 to sample_columns - 1) with a moving average
+    // over samples samples (at least 1).
+    void power_interpolate(int samples, int column = power_column);
+
+    bool has_samples() const { return hrdata_head->next != nullptr; }
 
     // Appends a sample with these six column values; returns 0.
     int add_sample(int c0, int c1, int c2, int c3, int c4, int c5)
@@ -169,11 +194,12 @@ private:
     int parse_intnotes_line(const char* line);
     int close_section();
 
-    void append_samples_of(const fileinfo& other);
+    void append_samples_of(const fileinfo& other, const column_map& columns);
     // Append a lap at lap_count unless the table is full; false then.
     bool append_marker_lap();
     bool append_lap(const lap& source, int time_shift);
 
     sample_pool pool;
     bool laps_left_out_reported = false;
+    trip_totals joined_trips;
 };

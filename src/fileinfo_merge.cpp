@@ -1,6 +1,7 @@
 // Copying a recording into a fresh record and appending one behind another.
 #include "fileinfo.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -10,6 +11,11 @@
 namespace {
 
 const char merge_marker[] = "FILES MERGED HERE!";
+
+bool is_same_columns(const column_map& columns)
+{
+    return std::equal(columns.target, columns.target + sample_columns, same_columns.target);
+}
 
 template <typename T, std::size_t N>
 void copy_array(T (&target)[N], const T (&source)[N])
@@ -25,10 +31,10 @@ void add_row(int* target, const int* source, const row_layout& row)
 
 } // namespace
 
-fileinfo& fileinfo::operator=(const fileinfo& other)
+void fileinfo::copy_recording(const fileinfo& other, const column_map& columns)
 {
     if (this == &other)
-        return *this;
+        return;
     has_summary123 = other.has_summary123;
     hrd_cols = other.hrd_cols;
     version_no = other.version_no;
@@ -54,13 +60,14 @@ fileinfo& fileinfo::operator=(const fileinfo& other)
     copy_array(summary_th, other.summary_th);
     copy_array(hrzones, other.hrzones);
     copy_array(trip, other.trip);
-    append_samples_of(other);
-    return *this;
+    joined_trips = trip_totals{};
+    joined_trips.add(other.trip);
+    append_samples_of(other, columns);
 }
 
-fileinfo& fileinfo::operator+=(const fileinfo& other)
+void fileinfo::append_recording(const fileinfo& other, const column_map& columns)
 {
-    append_samples_of(other);
+    append_samples_of(other, columns);
     // A result that holds no sample row yet takes its column count from the
     // first recording that has one; otherwise the writer would drop every
     // later sample.
@@ -83,15 +90,26 @@ fileinfo& fileinfo::operator+=(const fileinfo& other)
         laps_left_out_reported = true;
     }
 
-    copy_array(trip, other.trip);
+    joined_trips.add(other.trip);
+    joined_trips.store(trip);
     length = wrapping_add(length, other.length);
-    return *this;
 }
 
-void fileinfo::append_samples_of(const fileinfo& other)
+void fileinfo::append_samples_of(const fileinfo& other, const column_map& columns)
 {
-    for (const sample* node = other.hrdata_head->next; node != nullptr; node = node->next)
-        add_sample(node->col[0], node->col[1], node->col[2], node->col[3], node->col[4], node->col[5]);
+    if (is_same_columns(columns)) {
+        for (const sample* node = other.hrdata_head->next; node != nullptr; node = node->next)
+            add_sample(node->col[0], node->col[1], node->col[2], node->col[3], node->col[4], node->col[5]);
+        return;
+    }
+    for (const sample* node = other.hrdata_head->next; node != nullptr; node = node->next) {
+        int* placed = append_sample_node()->col;
+        std::fill(placed, placed + sample_columns, 0);
+        for (int i = 0; i < sample_columns; ++i) {
+            if (columns.target[i] >= 0)
+                placed[columns.target[i]] = node->col[i];
+        }
+    }
 }
 
 // The marker keeps the values the table holds at its place, which in a

@@ -29,17 +29,18 @@ long long sum_of(const std::vector<int>& v, index first, index last)
 // smoothed ranges come in ascending order, so one walk serves them all.
 class sample_walker {
 public:
-    explicit sample_walker(sample* first) : node(first) { }
+    sample_walker(sample* first, int smoothed_column) : node(first), column(smoothed_column) { }
 
     int& power_at(index target)
     {
         for (; position < target; ++position)
             node = node->next;
-        return node->col[power_column];
+        return node->col[column];
     }
 
 private:
     sample* node;
+    int column;
     index position = 0;
 };
 
@@ -92,18 +93,18 @@ void smooth_end(const std::vector<int>& v, sample_walker& samples, index n, inde
 
 } // namespace
 
-void fileinfo::power_interpolate(int samples)
+void fileinfo::power_interpolate(int samples, int column)
 {
     if (samples < 1)
         return;
     std::vector<int> before;
     for (const sample* node = hrdata_head->next; node != nullptr; node = node->next)
-        before.push_back(node->col[power_column]);
+        before.push_back(node->col[column]);
     if (before.empty())
         return;
     const index n = samples;
     const index m = n / 2;
-    sample_walker walker(hrdata_head->next);
+    sample_walker walker(hrdata_head->next, column);
     smooth_start(before, walker, n, m);
     smooth_centre(before, walker, n, m);
     smooth_end(before, walker, n, m);

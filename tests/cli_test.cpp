@@ -17,6 +17,7 @@
 
 #include "console_messages.h"
 #include "fileinfo.h"
+#include "smode.h"
 #include "test_helpers.h"
 
 namespace fs = std::filesystem;
@@ -263,6 +264,21 @@ struct named_recording {
     std::string start;
 };
 
+// Recordings that start at the same time also overlap; what is said of
+// that has tests of its own.
+std::string without_overlap_warnings(std::string output)
+{
+    const std::string marker = "\n! WARNING: \"";
+    for (std::size_t at = output.find(marker); at != std::string::npos; at = output.find(marker, at)) {
+        const std::size_t end = std::min(output.find('\n', at + 1), output.size());
+        if (output.substr(at, end - at).find("\" starts before \"") != std::string::npos)
+            output.erase(at, end - at);
+        else
+            at = end;
+    }
+    return output;
+}
+
 TEST(ordering, inputs_are_joined_in_order_of_date_and_start_time)
 {
     struct order_case {
@@ -307,7 +323,7 @@ TEST(ordering, inputs_are_joined_in_order_of_date_and_start_time)
         expected += writing + "\n";
 
         const run_result result = run_pulsemeld(arguments);
-        EXPECT_EQ(result.output, expected);
+        EXPECT_EQ(without_overlap_warnings(result.output), expected);
         EXPECT_EQ(result.exit_status, 0);
     }
 }
@@ -387,15 +403,16 @@ TEST(finding_inputs, star_takes_only_hrm_files_that_are_not_the_output)
 TEST(finding_inputs, names_are_taken_by_substring_and_only_total_hrm_is_refused)
 {
     scoped_temp_dir dir;
-    for (const char* name : {"one.hrm.old", "total.hrm.bak", "xtotal.hrm"})
-        write_text_file(name, hrm_text({"20030301", "8:00:00.0", 2, 1}));
+    write_text_file("one.hrm.old", hrm_text({"20030301", "8:00:00.0", 2, 1}));
+    write_text_file("total.hrm.bak", hrm_text({"20030302", "8:00:00.0", 2, 1}));
+    write_text_file("xtotal.hrm", hrm_text({"20030303", "8:00:00.0", 2, 1}));
     for (const char* name : {"a.hRm", "TOTAL.HRM", "tOtAl.HrM"})
         write_text_file(name, hrm_text({"20030101", "8:00:00.0", 2, 1}));
 
     const run_result result = run_pulsemeld({"*"});
     EXPECT_EQ(result.output,
-        reading("one.hrm.old", "20030301", "8:00:00.0") + reading("total.hrm.bak", "20030301", "8:00:00.0")
-            + reading("xtotal.hrm", "20030301", "8:00:00.0") + "\n" + adding("one.hrm.old") + adding("total.hrm.bak")
+        reading("one.hrm.old", "20030301", "8:00:00.0") + reading("total.hrm.bak", "20030302", "8:00:00.0")
+            + reading("xtotal.hrm", "20030303", "8:00:00.0") + "\n" + adding("one.hrm.old") + adding("total.hrm.bak")
             + adding("xtotal.hrm") + writing + "\n");
 }
 
@@ -597,6 +614,42 @@ const named_recording real_recordings[] = {
     {"session-20050417.hrm", "20050417", "8:59:03.0"},
 };
 
+// What a join of all of them says of each, in the same order: their series
+// differ (the joined data has speed, cadence and altitude), and so do their
+// units and intervals.
+std::string lacks(const std::string& name, const std::string& kinds)
+{
+    return "\n! WARNING: \"" + name + "\" has no " + kinds + " data; those columns read 0";
+}
+
+std::string other_interval(const std::string& name, int interval)
+{
+    return "\n! WARNING: \"" + name + "\" has Interval=" + std::to_string(interval)
+        + ", the merged data keeps Interval=15";
+}
+
+std::string other_units(const std::string& name, const std::string& smode)
+{
+    return "\n! WARNING: \"" + name + "\" uses other units (SMode=" + smode + "), its values are not converted";
+}
+
+const std::string real_warnings[] = {
+    lacks("ride-20021120-a.hrm", "cadence"),
+    lacks("ride-20021120-b.hrm", "cadence") + other_units("ride-20021120-b.hrm", "10100010"),
+    lacks("run-20021225.hrm", "speed, cadence") + other_units("run-20021225.hrm", "00100010"),
+    lacks("run-20030413.hrm", "speed, cadence, altitude") + other_interval("run-20030413.hrm", 5)
+        + other_units("run-20030413.hrm", "00000000"),
+    lacks("run-20040426.hrm", "speed, cadence, altitude") + other_interval("run-20040426.hrm", 30)
+        + other_units("run-20040426.hrm", "00000000"),
+    lacks("run-20040912.hrm", "speed, cadence, altitude") + other_interval("run-20040912.hrm", 5)
+        + other_units("run-20040912.hrm", "00000000"),
+    other_interval("ride-20041109.hrm", 5) + other_units("ride-20041109.hrm", "111000100"),
+    lacks("ride-20050416.hrm", "cadence") + other_interval("ride-20050416.hrm", 5)
+        + other_units("ride-20050416.hrm", "101000100"),
+    lacks("session-20050417.hrm", "speed, cadence") + other_interval("session-20050417.hrm", 5)
+        + other_units("session-20050417.hrm", "001000100"),
+};
+
 class real_recordings_test : public testing::Test {
 protected:
     void SetUp() override
@@ -621,8 +674,8 @@ protected:
         for (const named_recording* r : read_order)
             expected += reading(r->name, r->date, r->start);
         expected += "\n";
-        for (const named_recording& r : real_recordings)
-            expected += adding(r.name);
+        for (std::size_t i = 0; i < std::size(real_recordings); ++i)
+            expected += adding(real_recordings[i].name) + real_warnings[i];
         return expected + writing + "\n";
     }
 
@@ -689,22 +742,53 @@ void expect_summaries_joined(const fileinfo& total, const std::vector<std::uniqu
         EXPECT_EQ(total.summary_th[index], expected) << "summary_th[" << index << "]";
     }
     EXPECT_EQ(values_of(total.hrzones, hrzone_count), values_of(first.hrzones, hrzone_count));
-    EXPECT_EQ(values_of(total.trip, trip_count), values_of(inputs.back()->trip, trip_count));
 }
 
-// Every input's samples follow in turn, in the first input's columns.
+// Distance, ascent and time are summed, maxima and the odometer the largest,
+// averages weighted by time.
+void expect_trips_totalled(const fileinfo& total, const std::vector<std::unique_ptr<fileinfo>>& inputs)
+{
+    std::vector<long long> expected(trip_count, 0);
+    long long time = 0;
+    for (const auto& input : inputs) {
+        const int* trip = input->trip;
+        for (const int summed : {0, 1, 2})
+            expected[summed] += trip[summed];
+        for (const int largest : {4, 6, 7})
+            expected[largest] = std::max<long long>(expected[largest], trip[largest]);
+        for (const int averaged : {3, 5})
+            expected[averaged] += static_cast<long long>(trip[averaged]) * trip[2];
+        time += trip[2];
+    }
+    ASSERT_GT(time, 0);
+    expected[3] /= time;
+    expected[5] /= time;
+    EXPECT_EQ(std::vector<long long>(total.trip, total.trip + trip_count), expected);
+}
+
+// Every input's samples follow in turn, each value in the joined column of
+// its kind; kinds an input lacks read 0.
 void expect_samples_joined(const fileinfo& total, const std::vector<std::unique_ptr<fileinfo>>& inputs)
 {
     int samples = 0;
     for (const auto& input : inputs)
         samples += sample_count(*input);
     ASSERT_EQ(sample_count(total), samples);
-    ASSERT_EQ(total.hrd_cols, inputs.front()->hrd_cols);
+    const smode_info joined = read_smode(total.smode);
+    ASSERT_TRUE(joined.known);
+    ASSERT_EQ(total.hrd_cols, column_count(joined));
     const sample* joined_sample = total.hrdata_head->next;
     for (const auto& input : inputs) {
-        for (const sample* own = input->hrdata_head->next; own != nullptr; own = own->next) {
-            ASSERT_EQ(values_of(joined_sample->col, total.hrd_cols), values_of(own->col, total.hrd_cols))
-                << input->filename;
+        const smode_info own = read_smode(input->smode);
+        for (const sample* own_sample = input->hrdata_head->next; own_sample != nullptr; own_sample = own_sample->next) {
+            std::vector<int> expected(total.hrd_cols, 0);
+            expected[0] = own_sample->col[0];
+            for (int kind = 0; kind < optional_kind_count; ++kind) {
+                const auto current = static_cast<column_kind>(kind);
+                if (has_column(own, current))
+                    expected[column_index(joined, current)] = own_sample->col[column_index(own, current)];
+            }
+            ASSERT_EQ(values_of(joined_sample->col, total.hrd_cols), expected) << input->filename;
             joined_sample = joined_sample->next;
         }
     }
@@ -749,6 +833,38 @@ TEST_F(real_recordings_test, the_joined_recording_holds_every_input_in_full)
     EXPECT_STREQ(total->starttime_str, inputs.front()->starttime_str);
     expect_laps_joined(*total, inputs);
     expect_summaries_joined(*total, inputs);
+    expect_trips_totalled(*total, inputs);
+    expect_samples_joined(*total, inputs);
+}
+
+TEST_F(real_recordings_test, two_parts_of_a_ride_in_other_units_are_joined_with_a_warning_and_trip_totals)
+{
+    copy_recordings(false);
+    const run_result result = run_pulsemeld({"ride-20021120-a.hrm", "ride-20021120-b.hrm"});
+    EXPECT_EQ(result.output, reading("ride-20021120-a.hrm", "20021120", "13:10:42.0")
+        + reading("ride-20021120-b.hrm", "20021120", "14:07:44.0") + "\n" + adding("ride-20021120-a.hrm")
+        + adding("ride-20021120-b.hrm") + other_units("ride-20021120-b.hrm", "10100010") + writing + "\n");
+    EXPECT_EQ(result.exit_status, 0);
+    const std::unique_ptr<fileinfo> total = read_record("total.hrm");
+    // Distance, ascent and time summed; average altitude and speed weighted
+    // by the times 3082 and 4414: (805 * 3082 + 253 * 4414) / 7496 = 479.96
+    // and (1968 * 3082 + 3208 * 4414) / 7496 = 2698.2.
+    EXPECT_EQ(values_of(total->trip, trip_count), (std::vector<int>{429, 740, 7496, 479, 910, 2698, 13984, 1024}));
+    EXPECT_STREQ(total->smode, "10100011");
+}
+
+TEST_F(real_recordings_test, rides_with_other_series_are_joined_by_kind)
+{
+    copy_recordings(false);
+    const run_result result = run_pulsemeld({"ride-20050416.hrm", "ride-20041109.hrm"});
+    EXPECT_EQ(result.output, reading("ride-20050416.hrm", "20050416", "9:56:32.0")
+        + reading("ride-20041109.hrm", "20041109", "17:56:42.0") + "\n" + adding("ride-20041109.hrm")
+        + adding("ride-20050416.hrm") + lacks("ride-20050416.hrm", "cadence") + writing + "\n");
+    std::vector<std::unique_ptr<fileinfo>> inputs;
+    inputs.push_back(read_record("ride-20041109.hrm"));
+    inputs.push_back(read_record("ride-20050416.hrm"));
+    const std::unique_ptr<fileinfo> total = read_record("total.hrm");
+    EXPECT_STREQ(total->smode, "111000100");
     expect_samples_joined(*total, inputs);
 }
 

@@ -207,7 +207,7 @@ TEST(input_fault, a_file_removed_between_search_and_reading_is_reported_and_the_
 #endif
 }
 
-TEST(input_fault, an_empty_or_binary_file_adds_only_a_marker_and_loses_no_data)
+TEST(input_fault, an_empty_or_binary_file_is_left_out_and_loses_no_data)
 {
     std::mt19937 random_bytes(20230415);
     std::string binary(65536, '\0');
@@ -229,15 +229,16 @@ TEST(input_fault, an_empty_or_binary_file_adds_only_a_marker_and_loses_no_data)
         write_text_file("odd.hrm", c.contents);
 
         const run_result result = run_guarded({"good.hrm", "odd.hrm"});
-        // Without a date the odd file sorts first.
-        EXPECT_EQ(result.output, reading("good.hrm") + reading_without_date("odd.hrm") + "\n" + adding("odd.hrm") +
+        // Without a date the odd file would sort first and give the joined
+        // file its blank header.
+        EXPECT_EQ(result.output, reading("good.hrm") + reading_without_date("odd.hrm") + left_out("odd.hrm") + "\n" +
                                      adding("good.hrm") + writing + "\n");
         EXPECT_EQ(result.exit_status, 0);
         EXPECT_EQ(hrdata_section(read_written_file("total.hrm")), hrdata_section(good));
         const std::unique_ptr<fileinfo> total = read_record("total.hrm");
-        ASSERT_EQ(total->lap_count, 3);
-        EXPECT_STREQ(total->laps[0].note, "FILES MERGED HERE!");
-        EXPECT_STREQ(total->laps[2].note, "lap 2");
+        EXPECT_STREQ(total->date_str, "20230415");
+        ASSERT_EQ(total->lap_count, 2);
+        EXPECT_STREQ(total->laps[1].note, "lap 2");
     }
 }
 

@@ -183,7 +183,7 @@ TEST_F(merge_test, appended_laps_follow_a_marker_on_one_time_line)
     EXPECT_EQ(result.length, 54000);
 }
 
-TEST_F(merge_test, totals_are_summed_limits_zones_and_header_kept_trip_taken_from_the_last)
+TEST_F(merge_test, totals_are_summed_limits_zones_and_header_kept_trips_totalled)
 {
     fill_record(first, 1);
     fill_record(second, 100);
@@ -201,7 +201,9 @@ TEST_F(merge_test, totals_are_summed_limits_zones_and_header_kept_trip_taken_fro
                                 2323, 2424, 2525, 2626, 27,   28,   29,   30,   3131, 3232}));
     EXPECT_EQ(as_vector(result.summary_th), (std::vector<int>{101, 202, 303, 404, 505, 606, 7, 8, 9, 10, 1111, 1212}));
     EXPECT_EQ(as_vector(result.hrzones), as_vector(first.hrzones));
-    EXPECT_EQ(as_vector(result.trip), as_vector(second.trip));
+    // Averages weighted by the trip times 63 and 162: (64 * 63 + 163 * 162) /
+    // 225 = 135.3 and (66 * 63 + 165 * 162) / 225 = 137.3.
+    EXPECT_EQ(as_vector(result.trip), (std::vector<int>{221, 223, 225, 135, 164, 137, 166, 167}));
     EXPECT_EQ(result.length, first.length + second.length);
     // hrd_cols stays the first's although the second has more columns.
     expect_same_header(twin, result);

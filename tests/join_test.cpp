@@ -1,0 +1,482 @@
+// Joining parts that differ: SMode columns, [Trip] totals, dates on one time
+// line, columns matched by kind or by position, the warnings, and which
+// column the smoothing takes.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "calendar.h"
+#include "fileinfo.h"
+#include "join.h"
+#include "smode.h"
+#include "test_helpers.h"
+#include "trip_totals.h"
+
+namespace {
+
+TEST(smode, columns_follow_the_series_switched_on)
+{
+    struct smode_case {
+        const char* smode;
+        bool known;
+        int columns;
+        int power_index; // -1: no power column
+        char units;
+    };
+    const smode_case cases[] = {
+        {"111111100", true, 6, 4, '0'}, // every series; the ninth character is ignored
+        {"11111110", true, 6, 4, '0'},
+        {"00010000", true, 2, 1, '0'},  // power right after heart rate
+        {"10110000", true, 4, 3, '0'},  // speed, altitude, power
+        {"11001000", true, 4, -1, '0'}, // balance in the fourth column, no power
+        {"00000100", true, 2, -1, '0'}, // pedalling index alone takes the balance column
+        {"00001100", true, 2, -1, '0'}, // balance and pedalling index share one column
+        {"10100011", true, 3, -1, '1'}, // imperial units
+        {"00000000", true, 1, -1, '0'},
+        {"1010001", false, 0, -1, '0'}, // seven characters
+        {"1010001x", false, 0, -1, '0'},
+        {"2111111100", false, 0, -1, '0'},
+        {"", false, 0, -1, '0'},
+    };
+    for (const smode_case& c : cases) {
+        SCOPED_TRACE(c.smode);
+        const smode_info info = read_smode(c.smode);
+        EXPECT_EQ(info.known, c.known);
+        if (!c.known)
+            continue;
+        EXPECT_EQ(column_count(info), c.columns);
+        EXPECT_EQ(info.units, c.units);
+        EXPECT_EQ(has_column(info, power), c.power_index >= 0);
+        if (c.power_index >= 0) {
+            EXPECT_EQ(column_index(info, power), c.power_index);
+        }
+    }
+}
+
+TEST(smode, a_record_matches_when_its_rows_have_the_columns_of_its_smode)
+{
+    fileinfo record;
+    copy_text(record.smode, sizeof record.smode, "10100000");
+    EXPECT_TRUE(matches_smode(record)); // no rows to contradict it
+    record.add_sample(1, 2, 3, 0, 0, 0);
+    record.hrd_cols = 3;
+    EXPECT_TRUE(matches_smode(record));
+    record.hrd_cols = 4;
+    EXPECT_FALSE(matches_smode(record));
+    copy_text(record.smode, sizeof record.smode, "1010");
+    record.hrd_cols = 3;
+    EXPECT_FALSE(matches_smode(record));
+}
+
+using trip_values = std::vector<int>;
+
+trip_values totals_of(const std::vector<trip_values>& trips)
+{
+    trip_totals totals;
+    for (const trip_values& trip : trips) {
+        int values[trip_count];
+        std::copy(trip.begin(), trip.end(), values);
+        totals.add(values);
+    }
+    int stored[trip_count];
+    totals.store(stored);
+    return trip_values(stored, stored + trip_count);
+}
+
+TEST(trip_totals, sum_take_the_largest_and_average_by_time)
+{
+    struct trip_case {
+        const char* what;
+        std::vector<trip_values> trips;
+        trip_values expected;
+    };
+    const trip_case cases[] = {
+        {"no trip at all", {}, {0, 0, 0, 0, 0, 0, 0, 0}},
+        {"trips of zeros are no trips", {{0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0}}, {0, 0, 0, 0, 0, 0, 0, 0}},
+        {"one trip is kept as it is", {{1, 2, 3, 4, 5, 6, 7, 8}}, {1, 2, 3, 4, 5, 6, 7, 8}},
+        {"one trip among trips of zeros", {{0, 0, 0, 0, 0, 0, 0, 0}, {-1, 2, -3, -4, 5, -6, 7, 8}},
+         {-1, 2, -3, -4, 5, -6, 7, 8}},
+        // (4 * 3 + 14 * 13) / 16 = 12.1, (6 * 3 + 16 * 13) / 16 = 14.1
+        {"two trips", {{1, 2, 3, 4, 5, 6, 7, 8}, {11, 12, 13, 14, 15, 16, 17, 18}}, {12, 14, 16, 12, 15, 14, 17, 18}},
+        {"the largest wins, wherever it is", {{1, 1, 1, 1, 90, 1, 5, 700}, {1, 1, 1, 1, 10, 1, 50, 70}},
+         {2, 2, 2, 1, 90, 1, 50, 700}},
+        // (-10 * 1 + 11 * 2) / 3 = 4; (-10 * 1 + -20 * 2) / 3 = -16.7 truncates to -16
+        {"averages truncate toward zero", {{0, 0, 1, -10, 0, -10, 0, 0}, {0, 0, 2, 11, 0, -20, 0, 0}},
+         {0, 0, 3, 4, 0, -16, 0, 0}},
+        // a negative time weighs nothing, but is summed
+        {"negative times weigh nothing", {{0, 0, -5, 100, 0, 100, 0, 0}, {0, 0, 5, 10, 0, 20, 0, 0}},
+         {0, 0, 0, 10, 0, 20, 0, 0}},
+        // no time at all: the plain mean, (7 + -2) / 2 = 2.5 -> 2, (-7 + 2) / 2 = -2.5 -> -2
+        {"without time the plain mean", {{1, 0, 0, 7, 0, -7, 0, 0}, {1, 0, -3, -2, 0, 2, 0, 0}},
+         {2, 0, -3, 2, 0, -2, 0, 0}},
+        {"sums wrap in 32 bits", {{INT_MAX, 0, 0, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0, 0, 0}}, {INT_MIN, 0, 0, 0, 0, 0, 0, 0}},
+        // The weighted sums pass 64 bits; the averages stay exact.
+        {"weighted sums wider than 64 bits",
+         {{0, 0, INT_MAX, INT_MAX, 0, INT_MIN, 0, 0}, {0, 0, INT_MAX, INT_MAX, 0, INT_MIN, 0, 0},
+          {0, 0, INT_MAX, INT_MAX - 3, 0, INT_MIN + 3, 0, 0}, {0, 0, INT_MAX, INT_MAX, 0, INT_MIN, 0, 0}},
+         {0, 0, -4, INT_MAX - 1, 0, INT_MIN + 1, 0, 0}},
+    };
+    for (const trip_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(totals_of(c.trips), c.expected);
+    }
+}
+
+TEST(calendar, dates_become_instants_on_one_time_line)
+{
+    constexpr long long day = 864000;
+    long long origin = 0;
+    ASSERT_TRUE(start_instant("20000101", 0, origin));
+    struct date_case {
+        const char* date;
+        int tenths;
+        bool valid;
+        long long days_after_origin;
+    };
+    const date_case cases[] = {
+        {"20000101", 36000, true, 0},     // one hour in
+        {"20000228", 0, true, 58},
+        {"20000229", 0, true, 59},        // 2000 is a leap year
+        {"20000301", 0, true, 60},
+        {"20010301", 0, true, 60 + 365},  // 2001 is not
+        {"19000301", 0, true, -36465},    // nor is 1900
+        {"20000231", 0, true, 61},        // counts on into March
+        {"20001231", 0, true, 365},
+        {"00000101", 0, true, -730485},   // year 0, a leap year
+        {"00000301", 0, true, -730425},
+        {"20001301", 0, false, 0},
+        {"20000001", 0, false, 0},
+        {"20000100", 0, false, 0},
+        {"20000132", 0, false, 0},
+        {"2000011", 0, false, 0},
+        {"200001011", 0, false, 0},
+        {"2000 101", 0, false, 0},
+        {"", 0, false, 0},
+    };
+    for (const date_case& c : cases) {
+        SCOPED_TRACE(c.date);
+        long long instant = 0;
+        ASSERT_EQ(start_instant(c.date, c.tenths, instant), c.valid);
+        if (c.valid) {
+            EXPECT_EQ(instant - origin, c.days_after_origin * day + c.tenths);
+        }
+    }
+}
+
+// A part of a join, made in memory: its SMode and rows set hrd_cols as the
+// reader would.
+struct part_spec {
+    const char* name;
+    const char* smode;
+    std::vector<std::vector<int>> rows;
+    int interval = 5;
+    const char* date = "20240301";
+    const char* start = "10:00:00.0";
+    int length = 600;
+};
+
+std::unique_ptr<fileinfo> make_part(const part_spec& spec)
+{
+    auto part = std::make_unique<fileinfo>();
+    copy_text(part->filename, sizeof part->filename, spec.name);
+    copy_text(part->smode, sizeof part->smode, spec.smode);
+    copy_text(part->date_str, sizeof part->date_str, spec.date);
+    copy_text(part->starttime_str, sizeof part->starttime_str, spec.start);
+    part->interval = spec.interval;
+    part->length = spec.length;
+    for (const std::vector<int>& row : spec.rows) {
+        int values[sample_columns] = {};
+        std::copy(row.begin(), row.end(), values);
+        part->add_sample(values[0], values[1], values[2], values[3], values[4], values[5]);
+        part->hrd_cols = static_cast<int>(row.size());
+    }
+    return part;
+}
+
+struct joined {
+    std::unique_ptr<fileinfo> result;
+    std::string console;
+};
+
+joined join_parts(const std::vector<part_spec>& specs)
+{
+    std::vector<std::unique_ptr<fileinfo>> inputs;
+    for (const part_spec& spec : specs)
+        inputs.push_back(make_part(spec));
+    joined out{std::make_unique<fileinfo>(), ""};
+    testing::internal::CaptureStdout();
+    join_recordings(inputs, *out.result);
+    out.console = testing::internal::GetCapturedStdout();
+    for (const auto& input : inputs)
+        EXPECT_EQ(input, nullptr) << "an input was not released";
+    return out;
+}
+
+std::vector<std::vector<int>> rows_of(const fileinfo& record)
+{
+    std::vector<std::vector<int>> rows;
+    for (const sample_values& values : samples_of(record))
+        rows.emplace_back(values.begin(), values.begin() + record.hrd_cols);
+    return rows;
+}
+
+std::string adding(const std::string& name)
+{
+    return "\nAdding data from \"" + name + "\" to merged data";
+}
+
+TEST(join, parts_with_other_series_are_matched_by_kind)
+{
+    // heart rate, speed, altitude; heart rate, cadence, power; heart rate,
+    // speed, balance
+    const joined out = join_parts({
+        {"a.hrm", "101000000", {{120, 250, 300}, {121, 251, 301}}},
+        {"b.hrm", "01010001", {{130, 90, 200}}, 5, "20240301", "11:00:00.0"},
+        {"c.hrm", "10001000", {{140, 260, 50}}, 5, "20240301", "12:00:00.0"},
+    });
+    EXPECT_STREQ(out.result->smode, "111110000");
+    EXPECT_EQ(out.result->hrd_cols, 6);
+    EXPECT_EQ(rows_of(*out.result), (std::vector<std::vector<int>>{
+        {120, 250, 0, 300, 0, 0},
+        {121, 251, 0, 301, 0, 0},
+        {130, 0, 90, 0, 200, 0},
+        {140, 260, 0, 0, 0, 50},
+    }));
+    EXPECT_EQ(out.console,
+        adding("a.hrm") + "\n! WARNING: \"a.hrm\" has no cadence, power, balance data; those columns read 0"
+        + adding("b.hrm") + "\n! WARNING: \"b.hrm\" has no speed, altitude, balance data; those columns read 0"
+        + "\n! WARNING: \"b.hrm\" uses other units (SMode=01010001), its values are not converted"
+        + adding("c.hrm") + "\n! WARNING: \"c.hrm\" has no cadence, altitude, power data; those columns read 0");
+}
+
+TEST(join, a_part_without_samples_neither_adds_series_nor_is_warned_about)
+{
+    const joined out = join_parts({
+        {"laps.hrm", "11111100", {}, 5, "20240301", "08:00:00.0"},
+        {"a.hrm", "10000000", {{120, 250}}},
+        {"b.hrm", "00100000", {{130, 300}}, 5, "20240301", "11:00:00.0"},
+    });
+    // The first part's SMode, with the series of the parts that have samples.
+    EXPECT_STREQ(out.result->smode, "10100000");
+    EXPECT_EQ(rows_of(*out.result), (std::vector<std::vector<int>>{{120, 250, 0}, {130, 0, 300}}));
+    EXPECT_EQ(out.console, adding("laps.hrm") + adding("a.hrm")
+        + "\n! WARNING: \"a.hrm\" has no altitude data; those columns read 0" + adding("b.hrm")
+        + "\n! WARNING: \"b.hrm\" has no speed data; those columns read 0");
+}
+
+TEST(join, without_smodes_that_describe_every_part_columns_stay_in_place_and_none_is_cut)
+{
+    struct positional_case {
+        const char* what;
+        const char* second_smode;
+    };
+    const positional_case cases[] = {
+        {"an SMode that is not known", "1010"},
+        {"an SMode whose columns the rows do not have", "11111100"},
+    };
+    for (const positional_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const joined out = join_parts({
+            {"a.hrm", "10100000", {{120, 250, 300}}},
+            {"b.hrm", c.second_smode, {{130, 90, 200, 7, 9}}, 5, "20240301", "11:00:00.0"},
+            {"c.hrm", "10000000", {{140, 260}}, 5, "20240301", "12:00:00.0"},
+        });
+        EXPECT_STREQ(out.result->smode, "10100000");
+        EXPECT_EQ(out.result->hrd_cols, 5);
+        EXPECT_EQ(rows_of(*out.result), (std::vector<std::vector<int>>{
+            {120, 250, 300, 0, 0}, {130, 90, 200, 7, 9}, {140, 260, 0, 0, 0}}));
+        EXPECT_EQ(out.console,
+            adding("a.hrm") + "\n! WARNING: \"a.hrm\" has 3 data columns, the merged data 5; the others read 0"
+            + adding("b.hrm") + adding("c.hrm")
+            + "\n! WARNING: \"c.hrm\" has 2 data columns, the merged data 5; the others read 0");
+    }
+}
+
+TEST(join, values_past_a_parts_own_columns_read_0_when_the_joined_data_has_more)
+{
+    // A row longer than the file's last row is not data of the file's
+    // columns; the wider joined data must not show it.
+    std::vector<std::unique_ptr<fileinfo>> inputs;
+    inputs.push_back(make_part({"a.hrm", "x", {{120, 250, 300, 400}, {121, 251}}}));
+    inputs.push_back(make_part({"b.hrm", "x", {{130, 90, 200, 7}}, 5, "20240301", "11:00:00.0"}));
+    fileinfo result;
+    testing::internal::CaptureStdout();
+    join_recordings(inputs, result);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(rows_of(result), (std::vector<std::vector<int>>{{120, 250, 0, 0}, {121, 251, 0, 0}, {130, 90, 200, 7}}));
+}
+
+TEST(join, parts_that_agree_give_no_warning_and_keep_their_columns)
+{
+    const joined out = join_parts({
+        {"a.hrm", "111111100", {{1, 2, 3, 4, 5, 6}}},
+        {"b.hrm", "111111100", {{7, 8, 9, 10, 11, 12}}, 5, "20240301", "10:01:00.0"},
+    });
+    EXPECT_EQ(out.console, adding("a.hrm") + adding("b.hrm"));
+    EXPECT_STREQ(out.result->smode, "111111100");
+    EXPECT_EQ(rows_of(*out.result), (std::vector<std::vector<int>>{{1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}}));
+}
+
+TEST(join, other_intervals_units_and_overlaps_are_warned_about_in_order)
+{
+    struct difference_case {
+        const char* what;
+        part_spec second;
+        std::string warnings;
+    };
+    const std::string interval = "\n! WARNING: \"b.hrm\" has Interval=1, the merged data keeps Interval=5";
+    const std::string units = "\n! WARNING: \"b.hrm\" uses other units (SMode=10000001), its values are not converted";
+    const std::string overlap = "\n! WARNING: \"b.hrm\" starts before \"a.hrm\" ends";
+    // a.hrm starts at 10:00:00.0 on 1 March 2024 and lasts 60 s.
+    const difference_case cases[] = {
+        {"starts as a.hrm ends", {"b.hrm", "10000000", {{1, 2}}, 5, "20240301", "10:01:00.0"}, ""},
+        {"starts a tenth early", {"b.hrm", "10000000", {{1, 2}}, 5, "20240301", "10:00:59.9"}, overlap},
+        {"all three", {"b.hrm", "10000001", {{1, 2}}, 1, "20240301", "10:00:30.0"}, interval + units + overlap},
+        {"a date that is no date", {"b.hrm", "10000000", {{1, 2}}, 5, "2024031", "10:00:30.0"}, ""},
+        {"units of an SMode not known are not compared", {"b.hrm", "1000000x", {{1, 2}}, 5, "20240302"}, ""},
+        {"the day before", {"b.hrm", "10000000", {{1, 2}}, 5, "20240229", "10:00:30.0"}, overlap},
+    };
+    for (const difference_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const joined out = join_parts({{"a.hrm", "10000000", {{3, 4}}}, c.second});
+        EXPECT_EQ(out.console, adding("a.hrm") + adding("b.hrm") + c.warnings);
+    }
+}
+
+TEST(join, an_overlap_is_found_across_midnight_and_against_the_part_just_before)
+{
+    // a: 23:50 for 20 minutes; b: 00:05 the next day; c starts before a ends
+    // but after b does, so only b is warned about.
+    const joined out = join_parts({
+        {"a.hrm", "10000000", {{1, 2}}, 5, "20241231", "23:50:00.0", 12000},
+        {"b.hrm", "10000000", {{1, 2}}, 5, "20250101", "0:05:00.0", 1000},
+        {"c.hrm", "10000000", {{1, 2}}, 5, "20250101", "0:06:40.0", 600},
+    });
+    EXPECT_EQ(out.console, adding("a.hrm") + adding("b.hrm") + "\n! WARNING: \"b.hrm\" starts before \"a.hrm\" ends"
+        + adding("c.hrm"));
+}
+
+TEST(join, the_joined_trip_holds_the_totals_of_every_part)
+{
+    std::vector<std::unique_ptr<fileinfo>> inputs;
+    const int trips[3][trip_count] = {{10, 1, 100, 50, 60, 200, 300, 1000}, {0}, {30, 3, 300, 10, 40, 100, 250, 1200}};
+    for (int i = 0; i < 3; ++i) {
+        inputs.push_back(make_part({"p.hrm", "10000000", {{1, 2}}}));
+        std::copy(trips[i], trips[i] + trip_count, inputs.back()->trip);
+    }
+    fileinfo result;
+    testing::internal::CaptureStdout();
+    join_recordings(inputs, result);
+    testing::internal::GetCapturedStdout();
+    // (50 * 100 + 10 * 300) / 400 = 20, (200 * 100 + 100 * 300) / 400 = 125
+    EXPECT_EQ(as_vector(result.trip), (std::vector<int>{40, 4, 400, 20, 60, 125, 300, 1200}));
+}
+
+TEST(join, a_record_without_date_samples_or_laps_holds_no_recording)
+{
+    fileinfo record;
+    EXPECT_FALSE(holds_recording(record));
+    copy_text(record.smode, sizeof record.smode, "11111100");
+    record.length = 600;
+    EXPECT_FALSE(holds_recording(record));
+    fileinfo dated;
+    copy_text(dated.date_str, sizeof dated.date_str, "x");
+    EXPECT_TRUE(holds_recording(dated));
+    fileinfo with_samples;
+    with_samples.add_sample(1, 0, 0, 0, 0, 0);
+    EXPECT_TRUE(holds_recording(with_samples));
+    fileinfo with_laps;
+    with_laps.lap_count = 1;
+    EXPECT_TRUE(holds_recording(with_laps));
+}
+
+// The smoothing of a joined record: which column it takes, and what it says.
+struct smoothing_outcome {
+    std::vector<std::vector<int>> rows;
+    std::string console;
+};
+
+smoothing_outcome smooth_joined(const char* smode, int hrd_cols, int samples)
+{
+    fileinfo record;
+    copy_text(record.smode, sizeof record.smode, smode);
+    for (int t = 0; t < 4; ++t)
+        record.add_sample(100, 10 * t, 20 * t, 30 * t, 40 * t, 50 * t);
+    record.hrd_cols = hrd_cols;
+    testing::internal::CaptureStdout();
+    interpolate_joined_power(record, samples);
+    return {rows_of(record), testing::internal::GetCapturedStdout()};
+}
+
+TEST(join_smoothing, takes_the_power_column_that_the_smode_gives)
+{
+    const std::string interpolating = "\n\nInterpolating power data (2 samples)";
+    const std::string no_power = "\n\n! WARNING: the merged data has no power column, nothing is interpolated";
+    // What smoothing the column alone gives.
+    auto smoothed_column = [](int column) {
+        fileinfo alone;
+        for (int t = 0; t < 4; ++t)
+            alone.add_sample(100, 10 * t, 20 * t, 30 * t, 40 * t, 50 * t);
+        alone.power_interpolate(2, column);
+        std::vector<int> values;
+        for (const sample_values& row : samples_of(alone))
+            values.push_back(row[column]);
+        return values;
+    };
+    auto column_of = [](const smoothing_outcome& outcome, int column) {
+        std::vector<int> values;
+        for (const std::vector<int>& row : outcome.rows)
+            values.push_back(row[column]);
+        return values;
+    };
+    const std::vector<int> untouched[] = {{0, 10, 20, 30}, {0, 20, 40, 60}, {0, 30, 60, 90}, {0, 40, 80, 120},
+                                          {0, 50, 100, 150}};
+    ASSERT_NE(smoothed_column(2), untouched[1]);
+
+    // Power third, after speed: only that column changes.
+    const smoothing_outcome third = smooth_joined("10010000", 3, 2);
+    EXPECT_EQ(third.console, interpolating);
+    EXPECT_EQ(column_of(third, 2), smoothed_column(2));
+    EXPECT_EQ(column_of(third, 1), untouched[0]);
+
+    // Power fourth, after speed and cadence.
+    const smoothing_outcome fourth = smooth_joined("11010000", 4, 2);
+    EXPECT_EQ(column_of(fourth, 3), smoothed_column(3));
+    EXPECT_EQ(column_of(fourth, 2), untouched[1]);
+
+    // Balance fifth, without power: left alone, and said so.
+    const smoothing_outcome balance_fifth = smooth_joined("11101000", 5, 2);
+    EXPECT_EQ(balance_fifth.console, no_power);
+    EXPECT_EQ(column_of(balance_fifth, 4), untouched[3]);
+
+    // Power fifth, as ever.
+    const smoothing_outcome fifth = smooth_joined("11110000", 5, 2);
+    EXPECT_EQ(fifth.console, interpolating);
+    EXPECT_EQ(column_of(fifth, 4), smoothed_column(4));
+
+    // An SMode that does not describe the rows: the fifth column when there
+    // is one, else nothing.
+    const smoothing_outcome unknown = smooth_joined("1", 6, 2);
+    EXPECT_EQ(unknown.console, interpolating);
+    EXPECT_EQ(column_of(unknown, 4), smoothed_column(4));
+    EXPECT_EQ(smooth_joined("10010000", 5, 2).console, interpolating);
+    EXPECT_EQ(smooth_joined("1", 4, 2).console, "");
+
+    // No window, no word.
+    EXPECT_EQ(smooth_joined("11101000", 5, 0).console, "");
+    EXPECT_EQ(smooth_joined("11110000", 5, -1).console, "");
+}
+
+TEST(join_smoothing, a_joined_record_without_samples_follows_the_column_count_alone)
+{
+    fileinfo empty;
+    copy_text(empty.smode, sizeof empty.smode, "11101000");
+    testing::internal::CaptureStdout();
+    interpolate_joined_power(empty, 5);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+} // namespace
