@@ -2,10 +2,8 @@
 // name, orders them by date and start time, joins them, optionally smooths
 // the power column and writes "total.hrm".
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
@@ -17,6 +15,7 @@
 #include "input_rules.h"
 #include "join.h"
 #include "int_text.h"
+#include "startup.h"
 
 namespace {
 
@@ -76,10 +75,10 @@ void open_files(const char* arg)
     }
 }
 
-bool asks_for_help(int argc, char** argv)
+bool asks_for_help(const std::vector<std::string>& arguments)
 {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "-h") == 0 || std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "/?") == 0)
+    for (const std::string& argument : arguments) {
+        if (argument == "-h" || argument == "--help" || argument == "/?")
             return true;
     }
     return false;
@@ -154,18 +153,13 @@ bool console_written()
 int main(int argc, char** argv)
 {
     std::set_new_handler(out_of_memory);
-    // With a file-size limit, a write that passes it must fail and be
-    // reported rather than end the program half way.
-    std::signal(SIGXFSZ, SIG_IGN);
-    // Nor may a closed pipe end the run before "total.hrm" is written: its
-    // failed writes are counted against the console at the end.
-    std::signal(SIGPIPE, SIG_IGN);
-    const bool help_asked = argc <= 1 || asks_for_help(argc, argv);
+    const std::vector<std::string> arguments = start_up(argc, argv);
+    const bool help_asked = arguments.empty() || asks_for_help(arguments);
     if (help_asked) {
         help();
     } else {
-        for (int i = 1; i < argc; ++i)
-            open_files(argv[i]);
+        for (const std::string& argument : arguments)
+            open_files(argument.c_str());
     }
     const int status = merge_run(!help_asked);
     return console_written() ? status : 1;

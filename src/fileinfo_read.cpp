@@ -3,17 +3,13 @@
 #include "fileinfo.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
-#include <memory>
 #include <string_view>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "hrm_layout.h"
+#include "input_file.h"
 #include "int_text.h"
 
 namespace {
@@ -161,73 +157,13 @@ const entry* first_key_in(const char* line, const entry (&table)[count], char ma
     return first;
 }
 
-// The whole file in one buffer, with a terminating zero after its last byte
-// so that the last line can be ended in place.
-struct file_contents {
-    std::unique_ptr<char[]> bytes;
-    std::size_t size = 0;
-    std::size_t capacity = 0;
-
-    void reserve(std::size_t new_capacity)
-    {
-        std::unique_ptr<char[]> larger(new char[new_capacity]);
-        if (size > 0)
-            std::memcpy(larger.get(), bytes.get(), size);
-        bytes = std::move(larger);
-        capacity = new_capacity;
-    }
-};
-
-bool read_whole_file(int descriptor, file_contents& contents)
-{
-    struct stat status {};
-    if (fstat(descriptor, &status) != 0)
-        return false;
-    // Room for the file, the zero, and one byte more so that the read that
-    // finds the end needs no larger buffer; a file that grows meanwhile is
-    // read whole all the same.
-    contents.size = 0;
-    if (contents.capacity < static_cast<std::size_t>(status.st_size) + 2)
-        contents.reserve(static_cast<std::size_t>(status.st_size) + 2);
-    for (;;) {
-        if (contents.capacity - contents.size <= 1)
-            contents.reserve(2 * contents.capacity);
-        const ssize_t got = read(descriptor, contents.bytes.get() + contents.size, contents.capacity - contents.size - 1);
-        if (got == 0)
-            break;
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        contents.size += static_cast<std::size_t>(got);
-    }
-    contents.bytes[contents.size] = '\0';
-    return true;
-}
-
-// Opens only regular files, and without blocking, so that a FIFO or device
-// that carries an HRM name can never stall the run.
-int open_regular_file(const char* path)
-{
-    const int descriptor = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0)
-        return -1;
-    struct stat status {};
-    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        close(descriptor);
-        return -1;
-    }
-    return descriptor;
-}
-
 } // namespace
 
 int fileinfo::read_file(const char* path)
 {
     copy_text(filename, sizeof filename, path);
-    const int descriptor = open_regular_file(path);
-    if (descriptor < 0) {
+    input_file file;
+    if (!file.open_regular(path)) {
         std::printf("\n! ERROR: Couldn't open file \"%s\"", filename);
         return 1;
     }
@@ -235,9 +171,7 @@ int fileinfo::read_file(const char* path)
     // One buffer serves every file of the run, so that a season of small
     // recordings does not allocate and fault in a buffer per file.
     static file_contents contents;
-    const bool complete = read_whole_file(descriptor, contents);
-    close(descriptor);
-    if (!complete) {
+    if (!file.read_whole(contents)) {
         std::printf("\n! ERROR: Couldn't read file \"%s\"", filename);
         return 1;
     }
