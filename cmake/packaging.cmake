@@ -1,8 +1,24 @@
-# Install rules and the Debian package.
+# Install rules, the Debian package and the Windows zip.
 include(GNUInstallDirs)
 
-install(TARGETS pulsemeld RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/doc/pulsemeld.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+if(WIN32)
+  # The zip holds one folder: the program, the README, the manual as plain
+  # text (there is no man on Windows) and the example recordings.
+  find_program(GROFF_EXECUTABLE groff REQUIRED)
+  set(manual_text ${CMAKE_BINARY_DIR}/pulsemeld-manual.txt)
+  add_custom_command(OUTPUT ${manual_text}
+                     COMMAND sh -c "${GROFF_EXECUTABLE} -man -Tascii -P-cbou '${PROJECT_SOURCE_DIR}/doc/pulsemeld.1' > '${manual_text}'"
+                     DEPENDS ${PROJECT_SOURCE_DIR}/doc/pulsemeld.1
+                     COMMENT "Rendering the manual as text"
+                     VERBATIM)
+  add_custom_target(manual_text ALL DEPENDS ${manual_text})
+  install(TARGETS pulsemeld RUNTIME DESTINATION .)
+  install(FILES ${PROJECT_SOURCE_DIR}/README.md ${manual_text} DESTINATION .)
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples DESTINATION . FILES_MATCHING PATTERN "*.hrm")
+else()
+  install(TARGETS pulsemeld RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${PROJECT_SOURCE_DIR}/doc/pulsemeld.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
 
 if(PULSEMELD_TESTS)
   # groff reports problems as warnings and still succeeds, so any output at
@@ -22,8 +38,13 @@ set(CPACK_PACKAGE_DESCRIPTION
 by date and start time and appends them into one recording on a single
 time line, total.hrm, with a marker lap at every join and the summary
 values summed. It can smooth the power column with a moving average.")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME pulsemeld-${PROJECT_VERSION}-win64)
+else()
+  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+endif()
 
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Pulsemeld developers <pulsemeld@users.noreply.example.org>")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)

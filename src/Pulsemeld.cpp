@@ -2,10 +2,8 @@
 // name, orders them by date and start time, joins them, optionally smooths
 // the power column and writes "total.hrm".
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <memory>
 #include <new>
@@ -20,6 +18,7 @@
 #include "int_text.h"
 #include "ordered_work.h"
 #include "read_inputs.h"
+#include "startup.h"
 
 namespace {
 
@@ -87,10 +86,10 @@ void read_files(const std::vector<std::string>& names)
     read_inputs(names, worker_threads(), add_file);
 }
 
-bool asks_for_help(int argc, char** argv)
+bool asks_for_help(const std::vector<std::string>& arguments)
 {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "-h") == 0 || std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "/?") == 0)
+    for (const std::string& argument : arguments) {
+        if (argument == "-h" || argument == "--help" || argument == "/?")
             return true;
     }
     return false;
@@ -170,19 +169,14 @@ int main(int argc, char** argv)
     // memory by an exception, which nothing here catches; such a run ends as
     // one that runs out of memory does.
     std::set_terminate(out_of_memory);
-    // With a file-size limit, a write that passes it must fail and be
-    // reported rather than end the program half way.
-    std::signal(SIGXFSZ, SIG_IGN);
-    // Nor may a closed pipe end the run before "total.hrm" is written: its
-    // failed writes are counted against the console at the end.
-    std::signal(SIGPIPE, SIG_IGN);
-    const bool help_asked = argc <= 1 || asks_for_help(argc, argv);
+    const std::vector<std::string> arguments = start_up(argc, argv);
+    const bool help_asked = arguments.empty() || asks_for_help(arguments);
     if (help_asked) {
         help();
     } else {
         std::vector<std::string> names;
-        for (int i = 1; i < argc; ++i)
-            open_files(argv[i], names);
+        for (const std::string& argument : arguments)
+            open_files(argument.c_str(), names);
         read_files(names);
     }
     const int status = merge_run(!help_asked);

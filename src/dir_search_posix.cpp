@@ -7,16 +7,6 @@
 
 namespace {
 
-char fold_case(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool has_wildcard(const std::string& text)
-{
-    return text.find_first_of("*?") != std::string::npos;
-}
-
 // Follows links, so that a link to a file counts as the file.
 bool is_regular_file(const std::string& path)
 {
@@ -43,31 +33,6 @@ std::vector<std::string> matching_names(const std::string& directory, const std:
 }
 
 } // namespace
-
-bool wildcard_match(const char* pattern, const char* name)
-{
-    // Greedy matching that backtracks only to the last '*', which keeps the
-    // cost linear in practice and never exponential.
-    const char* star = nullptr;
-    const char* resume = nullptr;
-    while (*name != '\0') {
-        if (*pattern == '*') {
-            star = pattern++;
-            resume = name;
-        } else if (*pattern == '?' || (*pattern != '\0' && fold_case(*pattern) == fold_case(*name))) {
-            ++pattern;
-            ++name;
-        } else if (star != nullptr) {
-            pattern = star + 1;
-            name = ++resume;
-        } else {
-            return false;
-        }
-    }
-    while (*pattern == '*')
-        ++pattern;
-    return *pattern == '\0';
-}
 
 std::vector<std::string> find_files(const std::string& pattern)
 {

@@ -10,6 +10,8 @@
 #include "sample_list.h"
 #include "trip_totals.h"
 
+class input_file;
+
 // Capacities of the record. Texts hold one character less than their width,
 // for the terminating zero.
 constexpr int short_text_width = 16;   // smode, date_str, starttime_str, timer
@@ -164,7 +166,7 @@ public:
 
 private:
     // Reads and parses the open file; false when reading failed.
-    bool parse_file(int descriptor);
+    bool parse_file(input_file& file);
     void parse_text(char* text, std::size_t size);
     // Shows text after separator on the console, or in the console text of
     // the file being read.

@@ -3,18 +3,15 @@
 #include "fileinfo.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "hrm_layout.h"
+#include "input_file.h"
 #include "int_text.h"
 
 namespace {
@@ -170,19 +167,14 @@ class line_buffer {
 public:
     // Reads the next bytes behind the unfinished line; returns how many, 0 at
     // the end of the file, or -1 when reading failed.
-    long read_more(int descriptor)
+    long read_more(input_file& file)
     {
         if (capacity - kept <= 1)
             grow();
-        for (;;) {
-            const ssize_t got = read(descriptor, bytes.get() + kept, capacity - kept - 1);
-            if (got >= 0) {
-                filled = kept + static_cast<std::size_t>(got);
-                return static_cast<long>(got);
-            }
-            if (errno != EINTR)
-                return -1;
-        }
+        const long got = file.read_some(bytes.get() + kept, capacity - kept - 1);
+        if (got >= 0)
+            filled = kept + static_cast<std::size_t>(got);
+        return got;
     }
     // The complete lines of the block, line feeds included: size set to
     // their length.
@@ -228,21 +220,6 @@ private:
     std::size_t filled = 0;
 };
 
-// Opens only regular files, and without blocking, so that a FIFO or device
-// that carries an HRM name can never stall the run.
-int open_regular_file(const char* path)
-{
-    const int descriptor = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0)
-        return -1;
-    struct stat status {};
-    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        close(descriptor);
-        return -1;
-    }
-    return descriptor;
-}
-
 } // namespace
 
 int fileinfo::read_file(const char* path)
@@ -256,17 +233,16 @@ int fileinfo::read_file(const char* path)
 int fileinfo::read_file(const char* path, std::string& console_text)
 {
     copy_text(filename, sizeof filename, path);
-    const int descriptor = open_regular_file(path);
-    if (descriptor < 0) {
+    input_file file;
+    if (!file.open_regular(path)) {
         console_text.append("\n! ERROR: Couldn't open file \"").append(filename).append("\"");
         return 1;
     }
     console_text.append("\nReading file \"").append(filename).append("\"");
     const std::size_t before_values = console_text.size();
     console = &console_text;
-    const bool complete = parse_file(descriptor);
+    const bool complete = parse_file(file);
     console = nullptr;
-    close(descriptor);
     if (!complete) {
         // The input is left out whole, so nothing it gave is shown either.
         console_text.resize(before_values);
@@ -276,7 +252,7 @@ int fileinfo::read_file(const char* path, std::string& console_text)
     return 0;
 }
 
-bool fileinfo::parse_file(int descriptor)
+bool fileinfo::parse_file(input_file& file)
 {
     // One buffer serves every file that a thread reads, so that a season of
     // small recordings does not allocate and fault in a buffer per file.
@@ -284,7 +260,7 @@ bool fileinfo::parse_file(int descriptor)
     buffer.clear();
     parse_section = outside_sections;
     for (;;) {
-        const long got = buffer.read_more(descriptor);
+        const long got = buffer.read_more(file);
         if (got < 0)
             return false;
         if (got == 0)

@@ -2,9 +2,9 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
 
 #include "output_buffer.h"
+#include "output_file.h"
 
 // The data goes to a new hidden file beside the target; only commit() puts it
 // in the target's place, after everything was written and closed. Until then
@@ -18,19 +18,14 @@ public:
     explicit replacing_file(const char* target_path);
     replacing_file(const replacing_file&) = delete;
     replacing_file& operator=(const replacing_file&) = delete;
-    ~replacing_file();
 
     bool take(const char* data, std::size_t size) override;
 
-    // Closes and renames over the target. Returns false when any step since
-    // the construction failed.
+    // Closes and moves the new file over the target. Returns false when any
+    // step since the construction failed.
     bool commit();
 
 private:
-    void discard();
-
-    std::string target;
-    std::string temporary;
-    int descriptor = -1;
+    output_file file;
     bool failed = false;
 };

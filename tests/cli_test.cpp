@@ -7,10 +7,13 @@
 #include <cctype>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <vector>
+#endif
 
 #include "console_messages.h"
 #include "fileinfo.h"
@@ -115,7 +118,7 @@ std::vector<std::string> directory_entries()
 {
     std::vector<std::string> entries;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator("."))
-        entries.push_back(entry.path().lexically_relative(".").string());
+        entries.push_back(entry.path().lexically_relative(".").generic_string());
     std::sort(entries.begin(), entries.end());
     return entries;
 }
@@ -132,13 +135,16 @@ std::string joined(const std::vector<std::string>& arguments)
 // that a run that would hang fails the test instead of stalling it, and
 // optionally limits the size of the files it may write, with SIGXFSZ
 // ignored, so that a write past the limit fails with EFBIG.
-run_result run_pulsemeld_guarded(const std::vector<std::string>& arguments, rlim_t file_size_limit = RLIM_INFINITY)
+run_result run_pulsemeld_guarded(const std::vector<std::string>& arguments,
+                                 [[maybe_unused]] std::optional<unsigned long long> file_size_limit = std::nullopt)
 {
     run_options options;
-    if (file_size_limit != RLIM_INFINITY) {
+#ifndef _WIN32
+    if (file_size_limit) {
         options.limited_resource = RLIMIT_FSIZE;
-        options.limit = file_size_limit;
+        options.limit = *file_size_limit;
     }
+#endif
     options.ignore_sigxfsz = true;
     options.timeout_seconds = 30;
     return run_pulsemeld(arguments, options);
@@ -189,7 +195,7 @@ TEST_P(scenario_test, prints_and_writes_what_is_expected)
     EXPECT_EQ(result.output, read_text_file(scenario / "expected-stdout"));
     EXPECT_EQ(result.exit_status, 0);
     ASSERT_TRUE(fs::exists("total.hrm"));
-    EXPECT_EQ(read_text_file("total.hrm"), read_text_file(scenario / "expected-total.hrm"));
+    EXPECT_EQ(read_written_file("total.hrm"), read_text_file(scenario / "expected-total.hrm"));
 }
 
 // Test names may hold only letters, digits and '_'.
@@ -397,7 +403,7 @@ TEST(smoothing_option, is_read_from_slash_i_arguments_only)
                 + (c.window > 0 ? interpolating(c.window) : "") + writing + "\n");
         EXPECT_EQ(result.exit_status, 0);
         // Power rises from sample to sample, so any smoothing changes it.
-        EXPECT_EQ(read_text_file("total.hrm") != input, c.window > 0);
+        EXPECT_EQ(read_written_file("total.hrm") != input, c.window > 0);
     }
 }
 
@@ -409,7 +415,7 @@ TEST(smoothing_option, needs_a_power_column)
     const run_result result = run_pulsemeld({"/i3", "f.hrm"});
     EXPECT_EQ(result.output, reading("f.hrm", "20030218", "9:30:00.0") + "\n" + adding("f.hrm") + writing + "\n");
     EXPECT_EQ(result.exit_status, 0);
-    EXPECT_EQ(read_text_file("total.hrm"), input);
+    EXPECT_EQ(read_written_file("total.hrm"), input);
 }
 
 // ---------------------------------------------------------------------------
@@ -423,7 +429,9 @@ TEST(finding_inputs, star_takes_only_hrm_files_that_are_not_the_output)
     for (const char* skipped : {"three.Hrm", "notes.txt", "Total.Hrm", ".x.hrm"})
         write_text_file(skipped, hrm_text({"20030101", "8:00:00.0", 2, 1}));
     fs::create_directory("sub.hrm");
+#ifndef _WIN32
     ASSERT_EQ(mkfifo("x.hrm", 0644), 0);
+#endif
 
     const run_result result = run_pulsemeld_guarded({"*"});
     EXPECT_EQ(result.output,
@@ -465,7 +473,9 @@ TEST(finding_inputs, a_pattern_with_a_directory_part_opens_bare_names_here)
 TEST(finding_inputs, a_fifo_or_directory_is_never_read_and_never_blocks)
 {
     scoped_temp_dir dir;
+#ifndef _WIN32
     ASSERT_EQ(mkfifo("x.hrm", 0644), 0);
+#endif
     fs::create_directory("d.hrm");
     fs::create_directory("sub");
     write_text_file("sub/x.hrm", hrm_text({"20030301", "8:00:00.0", 2, 1}));
@@ -491,7 +501,7 @@ TEST(round_trip, a_joined_file_read_again_is_written_unchanged)
 
     const run_result result = run_pulsemeld({"joined.hrm"});
     EXPECT_EQ(result.exit_status, 0);
-    EXPECT_EQ(read_text_file("total.hrm"), read_text_file("joined.hrm"));
+    EXPECT_EQ(read_written_file("total.hrm"), read_written_file("joined.hrm"));
 }
 
 TEST(round_trip, crlf_inputs_give_the_same_run_as_lf_inputs)
@@ -505,18 +515,21 @@ TEST(round_trip, crlf_inputs_give_the_same_run_as_lf_inputs)
         write_text_file("a.hrm", hrm_text(a));
         write_text_file("b.hrm", hrm_text(b));
         lf_run = run_pulsemeld({"b.hrm", "a.hrm", "/i3"});
-        lf_total = read_text_file("total.hrm");
+        lf_total = read_written_file("total.hrm");
     }
     scoped_temp_dir dir;
     write_text_file("a.hrm", with_crlf(hrm_text(a)));
     write_text_file("b.hrm", with_crlf(hrm_text(b)));
     const run_result crlf_run = run_pulsemeld({"b.hrm", "a.hrm", "/i3"});
     EXPECT_EQ(crlf_run.output, lf_run.output);
-    EXPECT_EQ(read_text_file("total.hrm"), lf_total);
+    EXPECT_EQ(read_written_file("total.hrm"), lf_total);
 }
 
 TEST(output_file, is_created_with_the_permissions_of_any_new_file)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows files have no permission bits";
+#else
     scoped_temp_dir dir;
     write_text_file("a.hrm", hrm_text({"20030301", "8:00:00.0"}));
     const mode_t mask = umask(0);
@@ -525,6 +538,7 @@ TEST(output_file, is_created_with_the_permissions_of_any_new_file)
     struct stat status { };
     ASSERT_EQ(stat("total.hrm", &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0666 & ~mask);
+#endif
 }
 
 // ---------------------------------------------------------------------------
@@ -550,6 +564,9 @@ TEST(write_failure, a_directory_named_total_hrm_is_reported_and_kept)
 
 TEST(write_failure, a_file_size_limit_keeps_the_old_total_hrm)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs a file-size limit (RLIMIT_FSIZE)";
+#else
     scoped_temp_dir dir;
     write_text_file("a.hrm", hrm_text({"20030301", "8:00:00.0", 6, 500}));
     const std::string old_total = "[Params]\nDate=20020101\n";
@@ -564,8 +581,9 @@ TEST(write_failure, a_file_size_limit_keeps_the_old_total_hrm)
     // Without the limit the same run succeeds and replaces it.
     const run_result retry = run_pulsemeld({"a.hrm"});
     EXPECT_EQ(retry.exit_status, 0);
-    EXPECT_EQ(read_text_file("total.hrm"), read_text_file("a.hrm"));
+    EXPECT_EQ(read_written_file("total.hrm"), read_text_file("a.hrm"));
     EXPECT_EQ(directory_entries(), (std::vector<std::string> {"a.hrm", "total.hrm"}));
+#endif
 }
 
 // ---------------------------------------------------------------------------
@@ -894,12 +912,12 @@ TEST_F(real_recordings_test, crlf_copies_give_a_byte_identical_total)
 {
     copy_recordings(false);
     ASSERT_EQ(run_pulsemeld({"*"}).exit_status, 0);
-    const std::string lf_total = read_text_file("total.hrm");
+    const std::string lf_total = read_written_file("total.hrm");
 
     copy_recordings(true);
     const run_result crlf_run = run_pulsemeld({"*"});
     EXPECT_EQ(crlf_run.exit_status, 0);
-    EXPECT_EQ(read_text_file("total.hrm"), lf_total);
+    EXPECT_EQ(read_written_file("total.hrm"), lf_total);
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 #include <vector>
 
 #include "test_helpers.h"
@@ -51,6 +53,11 @@ TEST(wildcard_match, matches_names_as_a_table)
         {"", "a", false},
         {"a", "", false},
         {"\xC3\x89.hrm", "\xC3\xA9.hrm", false}, // only ASCII letters fold
+        {"Caf?.hrm", "Caf\xC3\xA9.hrm", true}, // '?' is one letter, in UTF-8 too
+        {"?\xC3\xB3" "d\xC5\xBA*", "\xC5\x81\xC3\xB3" "d\xC5\xBA-ride.HRM", true},
+        {"??.hrm", "\xC3\xA9.hrm", false},
+        {"*?.hrm", "\xC3\xA9.hrm", true},
+        {"*??.hrm", "\xC3\xA9.hrm", false},
         {"@.hrm", "`.hrm", false}, // neighbours of the letters do not fold
         {"[.hrm", "{.hrm", false},
     };
@@ -76,6 +83,9 @@ class find_files_test : public testing::Test {
 protected:
     void SetUp() override
     {
+#ifdef _WIN32
+        GTEST_SKIP() << "needs FIFOs, symbolic links and names differing only in letter case";
+#else
         for (const char* name : {"b.hrm", "B.hrm", "a.hrm", "A.hrm", "_x.hrm", ".x.hrm", "notes.txt"})
             write_text_file(name, "[Params]\n");
         fs::create_directory("d.hrm");
@@ -86,6 +96,7 @@ protected:
         fs::create_directory("sub");
         write_text_file("sub/s.hrm", "[Params]\n");
         write_text_file("sub/t.HRM", "[Params]\n");
+#endif
     }
 
     scoped_temp_dir dir;

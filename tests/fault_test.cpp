@@ -7,13 +7,15 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <poll.h>
 #include <random>
 #include <string>
+#include <vector>
+#ifndef _WIN32
+#include <poll.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
 #include <unistd.h>
-#include <vector>
+#endif
 
 #include "console_messages.h"
 #include "fileinfo.h"
@@ -93,7 +95,7 @@ std::string hrdata_section(const std::string& text)
 }
 
 // The names in the working directory, hidden ones included, sorted.
-std::vector<std::string> directory_names()
+[[maybe_unused]] std::vector<std::string> directory_names()
 {
     std::vector<std::string> names;
     for (const fs::directory_entry& entry : fs::directory_iterator("."))
@@ -110,7 +112,7 @@ constexpr unsigned run_time_limit_seconds = 120;
 // Runs with the time limit and, when a resource is given, that resource
 // limited in the child. SIGXFSZ keeps its default action, so that a tool that
 // did not ignore it would be killed by a file-size limit.
-run_options guarded(std::optional<int> resource = std::nullopt, rlim_t limit = 0)
+run_options guarded(std::optional<int> resource = std::nullopt, unsigned long long limit = 0)
 {
     run_options options;
     options.limited_resource = resource;
@@ -121,11 +123,12 @@ run_options guarded(std::optional<int> resource = std::nullopt, rlim_t limit = 0
 }
 
 run_result run_guarded(const std::vector<std::string>& arguments, std::optional<int> resource = std::nullopt,
-                       rlim_t limit = 0)
+                       unsigned long long limit = 0)
 {
     return run_pulsemeld(arguments, guarded(resource, limit));
 }
 
+#ifndef _WIN32
 // Waits until the file name in the working directory is opened; false after
 // the time limit.
 bool wait_for_open(int watch, const std::string& name)
@@ -143,6 +146,7 @@ bool wait_for_open(int watch, const std::string& name)
     }
     return false;
 }
+#endif
 
 } // namespace
 
@@ -151,12 +155,14 @@ bool wait_for_open(int watch, const std::string& name)
 
 TEST(write_fault, a_file_size_limit_stops_the_write_and_the_old_total_hrm_is_kept)
 {
-#ifdef UNDER_THREAD_SANITIZER
+#ifdef _WIN32
+    GTEST_SKIP() << "needs a file-size limit (RLIMIT_FSIZE)";
+#elif defined(UNDER_THREAD_SANITIZER)
     GTEST_SKIP() << "under ThreadSanitizer the tool's own SIG_IGN for SIGXFSZ does not hold";
-#endif
+#else
     struct limit_case {
         const char* what;
-        rlim_t bytes;
+        unsigned long long bytes;
     };
     const limit_case cases[] = {
         {"not a byte may be written", 0},
@@ -179,6 +185,7 @@ TEST(write_fault, a_file_size_limit_stops_the_write_and_the_old_total_hrm_is_kep
         // The half-written temporary file is gone.
         EXPECT_EQ(directory_names(), (std::vector<std::string>{"a.hrm", "total.hrm"}));
     }
+#endif
 }
 
 // ---------------------------------------------------------------------------
@@ -216,6 +223,8 @@ TEST(console_fault, a_console_that_cannot_be_written_still_gets_total_hrm_and_ex
         {"a console that works, total.hrm fails", output_target::file, "console.txt", false, 1, ""},
         {"a full device", output_target::file, "/dev/full", true, 1, console_error},
         {"a closed pipe", output_target::closed_pipe, "", true, 1, console_error},
+        // The files the run opens must not take the closed descriptor's place.
+        {"standard output closed", output_target::closed, "", true, 1, console_error},
         {"a full device, total.hrm fails", output_target::file, "/dev/full", false, 1, console_error},
     };
     // Enough files with long names that the console lines fill the output
@@ -288,6 +297,9 @@ TEST(console_fault, help_to_a_console_that_cannot_be_written_exits_with_status_1
 
 TEST(input_fault, a_file_removed_between_search_and_reading_is_reported_and_the_rest_joined)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs inotify to remove the file at the right moment";
+#else
     scoped_temp_dir dir;
     // Reading a large a.hrm leaves the time to remove b.hrm, which the search
     // has already found, before the tool comes to open it.
@@ -312,7 +324,8 @@ TEST(input_fault, a_file_removed_between_search_and_reading_is_reported_and_the_
 
     EXPECT_EQ(result.output, reading("a.hrm") + cannot_open("b.hrm") + "\n" + adding("a.hrm") + writing + "\n");
     EXPECT_EQ(result.exit_status, 0);
-    EXPECT_EQ(hrdata_section(read_text_file("total.hrm")), hrdata_section(input));
+    EXPECT_EQ(hrdata_section(read_written_file("total.hrm")), hrdata_section(input));
+#endif
 }
 
 TEST(input_fault, an_empty_or_binary_file_is_left_out_and_loses_no_data)
@@ -342,7 +355,7 @@ TEST(input_fault, an_empty_or_binary_file_is_left_out_and_loses_no_data)
         EXPECT_EQ(result.output, reading("good.hrm") + reading_without_date("odd.hrm") + left_out("odd.hrm") + "\n" +
                                      adding("good.hrm") + writing + "\n");
         EXPECT_EQ(result.exit_status, 0);
-        EXPECT_EQ(hrdata_section(read_text_file("total.hrm")), hrdata_section(good));
+        EXPECT_EQ(hrdata_section(read_written_file("total.hrm")), hrdata_section(good));
         const std::unique_ptr<fileinfo> total = read_record("total.hrm");
         EXPECT_STREQ(total->date_str, "20230415");
         ASSERT_EQ(total->lap_count, 2);
@@ -385,7 +398,7 @@ TEST(input_fault, megabyte_lines_are_cut_to_their_fields_and_lose_nothing_after_
         scoped_temp_dir dir;
         write_text_file("r.hrm", *files[i]);
         runs[i] = run_guarded({"r.hrm"});
-        totals[i] = read_text_file("total.hrm");
+        totals[i] = read_written_file("total.hrm");
     }
     EXPECT_EQ(runs[0].output, reading("r.hrm", "20230415xxxxxxx") + "\n" + adding("r.hrm") + writing + "\n");
     EXPECT_EQ(runs[0].output, runs[1].output);
@@ -403,7 +416,7 @@ TEST(input_fault, a_recording_of_3000_laps_keeps_its_first_1024_without_a_warnin
         scoped_temp_dir dir;
         write_text_file("laps.hrm", hrm_text({"20230415", "10:00:00.0", 3, laps[i]}));
         runs[i] = run_guarded({"laps.hrm"});
-        totals[i] = read_text_file("total.hrm");
+        totals[i] = read_written_file("total.hrm");
     }
     EXPECT_EQ(runs[0].output, reading("laps.hrm") + "\n" + adding("laps.hrm") + writing + "\n");
     EXPECT_EQ(runs[0].exit_status, 0);
@@ -441,7 +454,7 @@ TEST(input_fault, three_thousand_files_by_pattern_are_joined_in_order_with_one_l
     const run_result result = run_guarded({"*.hrm"});
     EXPECT_EQ(result.output, readings + "\n" + addings + writing + "\n");
     EXPECT_EQ(result.exit_status, 0);
-    const std::string total = read_text_file("total.hrm");
+    const std::string total = read_written_file("total.hrm");
     EXPECT_EQ(hrdata_section(total), samples + "\n");
     EXPECT_NE(total.find("\nLength=0:50:00.0\n"), std::string::npos);
     EXPECT_NE(total.find("\n1024\tFILES MERGED HERE!\n"), std::string::npos);
@@ -458,25 +471,27 @@ TEST(resource_fault, a_window_of_two_billion_samples_finishes_at_once_in_little_
     scoped_temp_dir dir;
     const int count = 100000;
     write_text_file("ride.hrm", hrm_text({"20230415", "10:00:00.0", count, 0}));
-#ifdef UNDER_RESERVING_SANITIZER
+#if defined(UNDER_RESERVING_SANITIZER) || defined(_WIN32)
     const std::optional<int> resource;
 #else
     const std::optional<int> resource = RLIMIT_AS;
 #endif
-    const run_result result = run_guarded({"ride.hrm", "/i2000000000"}, resource, rlim_t{256} << 20);
+    const run_result result = run_guarded({"ride.hrm", "/i2000000000"}, resource, 256ull << 20);
     EXPECT_EQ(result.output, reading("ride.hrm") + "\n" + adding("ride.hrm") + interpolating(2000000000) + writing + "\n");
     EXPECT_EQ(result.exit_status, 0);
     // Powers 100 + j: the mean of samples j to count - 1.
     std::string expected = "[HRData]\n";
     for (int j = 0; j < count; ++j)
         expected += sample_row(100 + (j + count - 1) / 2);
-    EXPECT_EQ(hrdata_section(read_text_file("total.hrm")), expected + "\n");
+    EXPECT_EQ(hrdata_section(read_written_file("total.hrm")), expected + "\n");
 }
 
 TEST(resource_fault, running_out_of_memory_is_reported_and_the_old_total_hrm_is_kept)
 {
-#ifdef UNDER_RESERVING_SANITIZER
+#if defined(UNDER_RESERVING_SANITIZER)
     GTEST_SKIP() << "the sanitizer reserves far more address space than the limit";
+#elif defined(_WIN32)
+    GTEST_SKIP() << "needs an address-space limit (RLIMIT_AS)";
 #else
     scoped_temp_dir dir;
     // Eight million samples need about 100 MB, more than the limit allows.
@@ -493,7 +508,7 @@ TEST(resource_fault, running_out_of_memory_is_reported_and_the_old_total_hrm_is_
     // small input may be read by then, but it comes after the big one.
     for (const char* threads : {"1", "2"}) {
         SCOPED_TRACE(testing::Message() << threads << " threads");
-        run_options options = guarded(RLIMIT_AS, rlim_t{64} << 20);
+        run_options options = guarded(RLIMIT_AS, 64ull << 20);
         options.threads = threads;
         const run_result result = run_pulsemeld({"big.hrm", "small.hrm"}, options);
         EXPECT_EQ(result.output, reading_without_date("big.hrm") + "\n! ERROR: out of memory\n");

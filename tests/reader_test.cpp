@@ -6,15 +6,17 @@
 #include <chrono>
 #include <climits>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <future>
 #include <iterator>
 #include <numeric>
 #include <string>
+#include <vector>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
+#endif
 
 #include "fileinfo.h"
 #include "test_helpers.h"
@@ -159,9 +161,11 @@ int read_capturing(fileinfo& record, const std::string& path, std::string& conso
     auto reading = std::async(std::launch::async, [&record, &path] { return record.read_file(path.c_str()); });
     if (reading.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
         ADD_FAILURE() << "read_file blocked on " << path;
+#ifndef _WIN32
         const int descriptor = open(path.c_str(), O_WRONLY);
         if (descriptor >= 0)
             close(descriptor);
+#endif
     }
     const int result = reading.get();
     console = testing::internal::GetCapturedStdout();
@@ -276,9 +280,16 @@ TEST_F(reader_test, empty_file_reads_as_nothing)
 TEST_F(reader_test, refuses_what_it_cannot_open_as_a_regular_file)
 {
     std::filesystem::create_directory("folder.hrm");
+#ifdef _WIN32
+    // Windows reserves device names in every folder, whatever follows the
+    // dot; the console or a serial port would wait for input.
+    const char* const paths[] = {"missing.hrm", "folder.hrm", "con.hrm", "nul.hrm", "COM1.hrm",
+                                 "aux.HRM",     "Lpt3.x.hrm", "NUL",     "prn .hrm"};
+#else
     ASSERT_EQ(0, mkfifo("pipe.hrm", 0600));
     std::filesystem::create_symlink("nowhere.hrm", "dangling.hrm");
     const char* const paths[] = {"missing.hrm", "folder.hrm", "pipe.hrm", "dangling.hrm", "/dev/null"};
+#endif
     for (const char* path : paths) {
         SCOPED_TRACE(path);
         fileinfo refused;

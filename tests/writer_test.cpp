@@ -6,11 +6,13 @@
 #include <filesystem>
 #include <memory>
 #include <set>
-#include <signal.h>
 #include <string>
+#include <vector>
+#ifndef _WIN32
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <vector>
+#endif
 
 #include "fileinfo.h"
 #include "test_helpers.h"
@@ -217,7 +219,7 @@ protected:
     {
         EXPECT_EQ(written_record.write_file("out.hrm"), 0);
         EXPECT_EQ(directory_entries(dir.path()), std::set<std::string>{"out.hrm"});
-        return read_text_file("out.hrm");
+        return read_written_file("out.hrm");
     }
 
     scoped_temp_dir dir;
@@ -249,12 +251,16 @@ TEST_F(writer_test, summary123_without_rows_writes_the_bare_header)
 
 TEST_F(writer_test, new_file_gets_the_usual_permissions)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows files have no permission bits";
+#else
     const mode_t mask = umask(022);
     written(record);
     umask(mask);
     struct stat status {};
     ASSERT_EQ(stat("out.hrm", &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0644u);
+#endif
 }
 
 TEST_F(writer_test, sample_lines_follow_hrd_cols)
@@ -330,6 +336,7 @@ TEST_F(writer_test, text_in_memory_is_the_file_byte_for_byte)
     }
 }
 
+#ifndef _WIN32
 // Lowers the file-size limit for the process, with SIGXFSZ ignored, so that
 // a write past the limit fails with EFBIG instead of ending the process.
 class file_size_limit {
@@ -354,6 +361,7 @@ private:
     rlimit previous_limit{};
     void (*previous_handler)(int) = SIG_DFL;
 };
+#endif
 
 TEST_F(writer_test, failed_write_reports_and_leaves_nothing_behind)
 {
@@ -380,6 +388,9 @@ TEST_F(writer_test, failed_write_reports_and_leaves_nothing_behind)
 
 TEST_F(writer_test, write_failing_part_way_keeps_the_old_file)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs a file-size limit (RLIMIT_FSIZE)";
+#else
     const std::string old_contents = "[Params]\nVersion=106\n";
     write_text_file("total.hrm", old_contents);
     for (int i = 0; i < 2000; ++i)
@@ -395,6 +406,7 @@ TEST_F(writer_test, write_failing_part_way_keeps_the_old_file)
     EXPECT_EQ(result, 1);
     EXPECT_EQ(read_text_file("total.hrm"), old_contents);
     EXPECT_EQ(directory_entries(dir.path()), std::set<std::string>{"total.hrm"});
+#endif
 }
 
 } // namespace

@@ -9,6 +9,8 @@ source_dir=$PWD
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+source "$source_dir/.ci/joined_examples.sh"
+
 fail() {
     echo "package: $*" >&2
     exit 1
@@ -33,24 +35,7 @@ run=$work/run
 mkdir "$run"
 cp "$source_dir"/examples/*.hrm "$run"
 (cd "$run" && "$root/usr/bin/pulsemeld" '*.hrm' /i4 >console.txt) || fail "the unpacked binary failed"
-cat >"$work/expected-console.txt" <<'END'
-
-Reading file "coffee-ride.hrm" - 20240316, 10:02:15.0
-Reading file "hill-climb.hrm" - 20240316, 9:12:40.0
-Reading file "intervals.hrm" - 20240312, 18:05:30.0
-
-Adding data from "intervals.hrm" to merged data
-Adding data from "hill-climb.hrm" to merged data
-Adding data from "coffee-ride.hrm" to merged data
-
-Interpolating power data (4 samples)
-
-Writing merged data to "total.hrm"
-END
-diff -u "$work/expected-console.txt" "$run/console.txt" >&2 || fail "unexpected console output of the unpacked binary"
-[ "$(grep -c '^[0-9]*	FILES MERGED HERE!$' "$run/total.hrm")" = 2 ] || fail "total.hrm lacks the two marker laps"
-grep -qx 'Length=0:26:00.0' "$run/total.hrm" || fail "total.hrm has the wrong length"
-[ "$(sed -n '/^\[HRData\]$/,$p' "$run/total.hrm" | grep -c '^[0-9]')" = 104 ] || fail "total.hrm lacks samples"
+check_joined_examples "$run/console.txt" "$run/total.hrm"
 
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null

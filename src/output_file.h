@@ -1,0 +1,34 @@
+// The platform's part of replacing a file: a new file beside the target that
+// either takes the target's place whole or is removed again.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+class output_file {
+public:
+    // Creates a new, empty file beside target_path (UTF-8), whose name
+    // begins with "." so that it is never taken as an input.
+    explicit output_file(const std::string& target_path);
+    output_file(const output_file&) = delete;
+    output_file& operator=(const output_file&) = delete;
+    // Removes the new file unless it has taken the target's place.
+    ~output_file();
+
+    // Whether the new file was created.
+    bool is_open() const { return handle != -1; }
+    // Writes all of data, each line feed as the platform's line end. Returns
+    // false when not all of it could be written.
+    bool write(const char* data, std::size_t size);
+    // Closes the new file and moves it over the target. Returns false, with
+    // the target as it was and the new file removed, when either step fails.
+    bool replace_target();
+
+private:
+    void remove();
+
+    std::string target;
+    std::string temporary;
+    std::intptr_t handle = -1;
+};

@@ -1,0 +1,151 @@
+// What differs on Windows, run end to end under the built pulsemeld.exe:
+// device names, backslash and drive patterns, names in any letters, a
+// read-only "total.hrm", and CR LF line ends.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+#include <windows.h>
+
+#include "console_messages.h"
+#include "test_helpers.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string recording_text(const std::string& date, const std::string& start)
+{
+    return "[Params]\nDate=" + date + "\nStartTime=" + start + "\n\n[HRData]\n120\t250\n121\t251\n\n";
+}
+
+// Every entry of the working directory, hidden ones included, sorted.
+std::vector<std::string> entry_names()
+{
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator("."))
+        names.push_back(entry.path().filename().u8string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+run_result run_guarded(const std::vector<std::string>& arguments)
+{
+    run_options options;
+    options.timeout_seconds = 60;
+    return run_pulsemeld(arguments, options);
+}
+
+TEST(windows, device_names_are_refused_at_once)
+{
+    scoped_temp_dir dir;
+    const run_result result = run_guarded({ "con.hrm", "nul.hrm", "COM1.hrm", "aux.HRM", "*" });
+    EXPECT_FALSE(result.timed_out);
+    EXPECT_EQ(result.output,
+        cannot_open("con.hrm") + cannot_open("nul.hrm") + cannot_open("COM1.hrm") + cannot_open("aux.HRM") + "\n"
+            + writing + "\n");
+    EXPECT_EQ(result.exit_status, 0);
+}
+
+TEST(windows, backslash_and_drive_patterns_find_bare_names)
+{
+    scoped_temp_dir dir;
+    fs::create_directory("sub");
+    write_text_file("a.hrm", recording_text("20030301", "8:00:00.0"));
+    write_text_file("sub/a.hrm", recording_text("20020202", "7:00:00.0"));
+    write_text_file("sub/b.hrm", recording_text("20020202", "7:00:00.0"));
+    const std::string drive = fs::current_path().root_name().u8string();
+    const std::string here = fs::current_path().u8string();
+    ASSERT_EQ(drive.size(), 2u) << here;
+
+    struct pattern_case {
+        std::string pattern;
+        std::string output;
+    };
+    const std::string found_in_sub = reading("a.hrm", "20030301", "8:00:00.0") + cannot_open("b.hrm");
+    const std::string found_here = reading("a.hrm", "20030301", "8:00:00.0");
+    const pattern_case cases[] = {
+        { "sub\\*.hrm", found_in_sub },
+        { "sub/*.HRM", found_in_sub },
+        { ".\\sub\\?.hrm", found_in_sub },
+        { here + "\\sub\\*.hrm", found_in_sub },
+        { here + "/sub/*.hrm", found_in_sub },
+        // A drive without a folder stands for the drive's current folder.
+        { drive + "*.hrm", found_here },
+        { drive + "a.hrm", found_here },
+        { "sub\\a.hrm", found_here },
+    };
+    for (const pattern_case& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        const run_result result = run_guarded({ c.pattern });
+        EXPECT_EQ(result.output, c.output + "\n" + adding("a.hrm") + writing + "\n");
+        EXPECT_EQ(result.exit_status, 0);
+    }
+}
+
+TEST(windows, names_in_any_letters_are_found_opened_sorted_and_printed)
+{
+    scoped_temp_dir dir;
+    const std::string cafe = "Caf\xC3\xA9.hrm";
+    const std::string lodz = "\xC5\x81\xC3\xB3"
+                             "d\xC5\xBA-ride.HRM";
+    write_text_file(fs::u8path(cafe), recording_text("20240302", "9:00:00.0"));
+    write_text_file(fs::u8path(lodz), recording_text("20240301", "9:00:00.0"));
+    write_text_file("zebra.hrm", recording_text("20240303", "9:00:00.0"));
+
+    // Found in byte order of their UTF-8 names, joined in order of date.
+    const run_result found = run_guarded({ "*.hrm", "/i2" });
+    EXPECT_EQ(found.output,
+        reading(cafe, "20240302", "9:00:00.0") + reading("zebra.hrm", "20240303", "9:00:00.0")
+            + reading(lodz, "20240301", "9:00:00.0") + "\n" + adding(lodz) + adding(cafe) + adding("zebra.hrm")
+            + writing + "\n");
+    EXPECT_EQ(found.exit_status, 0);
+
+    // Named on the command line, and matched by '?' for one letter.
+    const run_result named = run_guarded({ lodz, "Caf?.HRM" });
+    EXPECT_EQ(named.output,
+        reading(lodz, "20240301", "9:00:00.0") + reading(cafe, "20240302", "9:00:00.0") + "\n" + adding(lodz)
+            + adding(cafe) + writing + "\n");
+    const std::string total = read_written_file("total.hrm");
+    EXPECT_NE(total.find("Date=20240301\n"), std::string::npos);
+    EXPECT_NE(total.find("121\t251\n\n"), std::string::npos);
+}
+
+TEST(windows, a_read_only_total_hrm_is_reported_and_kept)
+{
+    scoped_temp_dir dir;
+    write_text_file("a.hrm", recording_text("20030301", "8:00:00.0"));
+    const std::string old_total = "[Params]\r\nDate=20020101\r\n";
+    write_text_file("total.hrm", old_total);
+    fs::permissions("total.hrm", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+        fs::perm_options::remove);
+
+    const run_result result = run_guarded({ "a.hrm" });
+    EXPECT_EQ(result.output,
+        reading("a.hrm", "20030301", "8:00:00.0") + "\n" + adding("a.hrm") + writing + write_error + "\n");
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(read_text_file("total.hrm"), old_total);
+    EXPECT_EQ(entry_names(), (std::vector<std::string> { "a.hrm", "total.hrm" }));
+    fs::permissions("total.hrm", fs::perms::owner_write, fs::perm_options::add);
+}
+
+// The console and total.hrm end their lines with CR LF and are otherwise
+// the same bytes as on POSIX, here those a scenario expects there.
+TEST(windows, lines_end_with_crlf_and_the_join_matches_posix)
+{
+    const fs::path scenario = fs::path(PULSEMELD_SOURCE_DIR) / "tests" / "scenarios" / "04-smoothing-across-the-join";
+    scoped_temp_dir dir;
+    fs::copy(scenario / "input", dir.path());
+
+    const run_result result = run_guarded({ "p2.hrm", "p1.hrm", "/i4" });
+    // The new file was hidden until it took the place of total.hrm.
+    const DWORD attributes = GetFileAttributesW(L"total.hrm");
+    EXPECT_EQ(attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_DIRECTORY), 0u);
+    EXPECT_EQ(result.raw_output, with_crlf(read_text_file(scenario / "expected-stdout")));
+    EXPECT_EQ(read_text_file("total.hrm"), with_crlf(read_text_file(scenario / "expected-total.hrm")));
+    EXPECT_EQ(result.exit_status, 0);
+}
+
+} // namespace
