@@ -1,5 +1,6 @@
 #include "read_inputs.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <limits>
@@ -24,7 +25,6 @@ struct input_reading {
 struct reading_progress {
     std::mutex printing;
     input_reading* inputs = nullptr;
-    std::size_t count = 0;
     std::size_t printed = 0;
 };
 reading_progress progress;
@@ -44,7 +44,6 @@ void read_inputs(const std::vector<std::string>& names, unsigned thread_count,
     {
         const std::lock_guard<std::mutex> lock(progress.printing);
         progress.inputs = inputs.get();
-        progress.count = names.size();
         progress.printed = 0;
     }
     auto read = [&](std::size_t i) {
@@ -73,7 +72,6 @@ void read_inputs(const std::vector<std::string>& names, unsigned thread_count,
     }
     const std::lock_guard<std::mutex> lock(progress.printing);
     progress.inputs = nullptr;
-    progress.count = 0;
 }
 
 // Read one after the other, the inputs before the one being read here would
