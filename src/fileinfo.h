@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "sample_list.h"
@@ -67,13 +66,6 @@ public:
         copy_recording(other, same_columns);
         return *this;
     }
-    // The same, taking over other's samples instead of copying them; other
-    // is left without samples.
-    fileinfo& operator=(fileinfo&& other)
-    {
-        copy_recording(std::move(other), same_columns);
-        return *this;
-    }
     // Appends other behind this record on one time line, with a marker lap
     // "FILES MERGED HERE!" between them. Laps past the table's capacity are
     // left out, with a warning the first time. [Trip] becomes the totals of
@@ -81,13 +73,6 @@ public:
     fileinfo& operator+=(const fileinfo& other)
     {
         append_recording(other, same_columns);
-        return *this;
-    }
-    // The same, taking over other's samples instead of copying them; other
-    // is left without samples.
-    fileinfo& operator+=(fileinfo&& other)
-    {
-        append_recording(std::move(other), same_columns);
         return *this;
     }
     // operator= and operator+= with the samples' columns placed by columns;
