@@ -103,19 +103,37 @@ inline std::string rewritten(std::string text)
     return again;
 }
 
+// The text with every carriage return that stands right before a line feed
+// left out, as if rounds of reading and writing had taken them all.
+inline std::string without_carriage_returns_before_line_feeds(const std::string& text)
+{
+    std::string kept;
+    kept.reserve(text.size());
+    std::size_t line_start = 0;
+    for (std::size_t line_feed = text.find('\n'); line_feed != std::string::npos;
+         line_feed = text.find('\n', line_start)) {
+        std::size_t line_end = line_feed;
+        while (line_end > line_start && text[line_end - 1] == '\r')
+            --line_end;
+        kept.append(text, line_start, line_end - line_start).push_back('\n');
+        line_start = line_feed + 1;
+    }
+    return kept.append(text, line_start, std::string::npos);
+}
+
 // The writer's output is a fixed point of reading and writing: the text
 // written, read back and written again, gives the same bytes. Only a text
-// that ends in a carriage return may lose it, one per round, until none is
-// left.
+// that ends in a carriage return may lose it, one a round, until none is
+// left; the check goes straight there, so that a long run of them costs a
+// round, not one a carriage return.
 inline void check_fixed_point(std::string written)
 {
     for (;;) {
-        std::string again = rewritten(written);
-        if (again == written)
+        if (rewritten(written) == written)
             return;
         if (!holds_text_ending_in_carriage_return(written))
             fail("a written record, read back and written again, gives other bytes");
-        written = std::move(again);
+        written = rewritten(without_carriage_returns_before_line_feeds(written));
     }
 }
 
