@@ -130,33 +130,66 @@ constexpr section_header section_headers[] = {
     {"[HRZones]", in_hrzones},     {"[Summary-TH]", in_summary_th}, {"[Summary-123]", in_summary123},
 };
 
-// Whether text ends with key, which has at least two characters. The keys
-// of a table differ most often in their last but one character, so that
-// comparison comes first.
-bool ends_with(std::string_view text, std::string_view key)
-{
-    if (text.size() < key.size() || text[text.size() - 2] != key[key.size() - 2])
-        return false;
-    return text.substr(text.size() - key.size()) == key;
-}
+// The entries of a table of keys grouped by the last but one character of
+// their key, each group in table order. Every key of a table ends in the same
+// mark, so at a mark in a line only the group of the character before it can
+// match: a handful of keys, not the whole table.
+template <std::size_t count>
+class key_groups {
+public:
+    template <typename entry>
+    constexpr explicit key_groups(const entry (&table)[count])
+    {
+        std::size_t placed = 0;
+        for (std::size_t c = 0; c < character_count; ++c) {
+            group_start[c] = placed;
+            for (std::size_t i = 0; i < count; ++i) {
+                if (last_but_one(table[i].key) == c)
+                    entries[placed++] = i;
+            }
+        }
+        group_start[character_count] = placed;
+    }
+
+    // The indices into the table of the keys whose last but one character is c.
+    constexpr const std::size_t* begin(unsigned char c) const { return entries + group_start[c]; }
+    constexpr const std::size_t* end(unsigned char c) const { return entries + group_start[c + 1]; }
+
+private:
+    static constexpr std::size_t character_count = 256;
+    static constexpr std::size_t last_but_one(std::string_view key)
+    {
+        return static_cast<unsigned char>(key[key.size() - 2]);
+    }
+
+    std::size_t entries[count] = {};
+    std::size_t group_start[character_count + 1] = {};
+};
+
+constexpr key_groups param_key_groups(param_keys);
+constexpr key_groups section_header_groups(section_headers);
 
 // The first entry of table whose key occurs in line; nullptr when none does.
 // Every key ends in the same character, mark, so only the places of mark in
 // the line need a look: most lines hold one or none.
 template <typename entry, std::size_t count>
-const entry* first_key_in(const char* line, const entry (&table)[count], char mark)
+const entry* first_key_in(const char* line, const entry (&table)[count], const key_groups<count>& groups, char mark)
 {
-    const entry* first = nullptr;
+    std::size_t first = count;
     for (const char* end = std::strchr(line, mark); end != nullptr; end = std::strchr(end + 1, mark)) {
+        if (end == line)
+            continue;
         const std::string_view up_to_mark(line, static_cast<std::size_t>(end - line) + 1);
-        for (const entry* candidate = table; candidate != (first != nullptr ? first : table + count); ++candidate) {
-            if (ends_with(up_to_mark, candidate->key)) {
-                first = candidate;
+        const auto before_mark = static_cast<unsigned char>(end[-1]);
+        for (const std::size_t* i = groups.begin(before_mark); i != groups.end(before_mark) && *i < first; ++i) {
+            const std::string_view key = table[*i].key;
+            if (up_to_mark.size() >= key.size() && up_to_mark.substr(up_to_mark.size() - key.size()) == key) {
+                first = *i;
                 break;
             }
         }
     }
-    return first;
+    return first < count ? &table[first] : nullptr;
 }
 
 // A block of a file being read: the lines that the last read completed, and
@@ -353,7 +386,7 @@ int fileinfo::close_section()
 
 void fileinfo::parse_params_line(const char* line)
 {
-    if (const param_key* key = first_key_in(line, param_keys, '=')) {
+    if (const param_key* key = first_key_in(line, param_keys, param_key_groups, '=')) {
         // The key is taken to stand at the start of its line, wherever it
         // was found.
         const char* value = line + key->key.size();
@@ -369,7 +402,7 @@ void fileinfo::parse_params_line(const char* line)
             echo(", ", value);
         return;
     }
-    if (const section_header* header = first_key_in(line, section_headers, ']')) {
+    if (const section_header* header = first_key_in(line, section_headers, section_header_groups, ']')) {
         parse_section = header->state;
         parse_row = 0;
     }
