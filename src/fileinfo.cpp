@@ -10,6 +10,10 @@
 
 namespace {
 
+// A record with laps mostly has a few: room for this many from the first
+// saves moving the table while they are read.
+constexpr std::size_t first_laps = 8;
+
 const char* after_separator(const char* text, char separator)
 {
     while (*text != '\0' && *text != separator)
@@ -24,7 +28,7 @@ lap& lap_table::operator[](int index)
     assert(index >= 0 && index < max_laps);
     const auto needed = static_cast<std::size_t>(index) + 1;
     if (laps_in_use.size() < needed)
-        laps_in_use.resize(std::max(needed, std::min<std::size_t>(2 * laps_in_use.size(), max_laps)), lap{});
+        laps_in_use.resize(std::max({needed, first_laps, std::min<std::size_t>(2 * laps_in_use.size(), max_laps)}), lap{});
     return laps_in_use[static_cast<std::size_t>(index)];
 }
 

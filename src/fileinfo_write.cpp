@@ -130,25 +130,31 @@ void write_zones_and_trip(output_buffer& out, const fileinfo& record)
 }
 
 // The [HRData] rows as text: formatted in blocks on several threads and
-// written in their order. All it needs, threads and buffers, is set up when
-// it is constructed, before the output file is created, so that running out
-// of memory never leaves a temporary file behind.
+// written in their order, or on one thread straight into the output. All it
+// needs, threads and buffers, is set up when it is constructed, before the
+// output file is created, so that running out of memory never leaves a
+// temporary file behind.
 class hrdata_text {
 public:
     hrdata_text(const fileinfo& record, unsigned thread_count)
-        : columns(record.hrd_cols), work(thread_count, 2 * thread_count), slots(2 * thread_count)
+        : samples(record.hrdata), columns(record.hrd_cols), work(thread_count, 2 * thread_count)
     {
-        if (columns < 1 || columns > sample_columns)
+        if (columns < 1 || columns > sample_columns || thread_count < 2)
             return;
-        record.hrdata.for_each_run([this](const sample_list::run& rows) { add_run(rows); });
+        slots.resize(2 * thread_count);
+        samples.for_each_run([this](const sample_list::run& rows) { add_run(rows); });
         block_starts.push_back(pieces.size());
-        const std::size_t slot_rows = std::min(block_rows, record.hrdata.size());
+        const std::size_t slot_rows = std::min(block_rows, samples.size());
         for (slot& text : slots)
             text.bytes.reset(new char[slot_rows * longest_row_text(columns)]);
     }
 
     void write_to(output_buffer& out)
     {
+        if (slots.empty()) {
+            write_in_turn(out);
+            return;
+        }
         auto format_block = [this](std::size_t block) { format(block, slots[block % slots.size()]); };
         auto write_block = [this, &out](std::size_t block) {
             const slot& text = slots[block % slots.size()];
@@ -195,6 +201,20 @@ private:
         text.size = static_cast<std::size_t>(position - text.bytes.get());
     }
 
+    // One thread has no block to hand over: each row goes straight into the
+    // output's buffer.
+    void write_in_turn(output_buffer& out) const
+    {
+        int values[sample_columns];
+        samples.for_each_run([this, &out, &values](const sample_list::run& rows) {
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                rows.get(i, values);
+                out.write_row(values, columns);
+            }
+        });
+    }
+
+    const sample_list& samples;
     int columns;
     ordered_work work;
     std::vector<slot> slots;

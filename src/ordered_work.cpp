@@ -17,10 +17,12 @@ unsigned worker_threads()
 }
 
 ordered_work::ordered_work(unsigned thread_count, std::size_t window_size)
-    : window(std::max<std::size_t>(window_size, 1)), done(new bool[window]())
+    : window(std::max<std::size_t>(window_size, 1))
 {
+    // With one thread a run keeps no results aside.
     if (thread_count < 2)
         return;
+    done.reset(new bool[window]());
     threads.reserve(thread_count);
     for (unsigned i = 0; i < thread_count; ++i)
         threads.emplace_back(&ordered_work::work, this);
