@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cstdio>
 
 #include "int_text.h"
 
@@ -13,6 +12,15 @@ namespace {
 // A record with laps mostly has a few: room for this many from the first
 // saves moving the table while they are read.
 constexpr std::size_t first_laps = 8;
+
+// A minute or second of a time: two digits from 0 to 9, and any other value,
+// a negative one too, as it is.
+char* format_two_digits(char* out, int value)
+{
+    if (value >= 0 && value < 10)
+        *out++ = '0';
+    return format_int(out, value);
+}
 
 const char* after_separator(const char* text, char separator)
 {
@@ -58,7 +66,13 @@ int fileinfo::time_str2int(const char* text)
 char* fileinfo::time_int2str(int tenths)
 {
     static char t_str[256];
-    std::snprintf(t_str, sizeof t_str, "%i:%02i:%02i.%i", tenths / 36000, (tenths % 36000) / 600,
-                  (tenths % 600) / 10, tenths % 10);
+    char* out = format_int(t_str, tenths / 36000);
+    *out++ = ':';
+    out = format_two_digits(out, (tenths % 36000) / 600);
+    *out++ = ':';
+    out = format_two_digits(out, (tenths % 600) / 10);
+    *out++ = '.';
+    out = format_int(out, tenths % 10);
+    *out = '\0';
     return t_str;
 }
