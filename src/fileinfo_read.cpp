@@ -335,9 +335,10 @@ void fileinfo::parse_text(char* text, std::size_t size)
             if (text == end)
                 break;
         }
-        const auto* line_feed = static_cast<const char*>(std::memchr(text, '\n', static_cast<std::size_t>(end - text)));
-        const std::size_t line_length = line_feed != nullptr ? static_cast<std::size_t>(line_feed - text) + 1
-                                                        : static_cast<std::size_t>(end - text);
+        // Lines outside [HRData] are short and few: a plain search suits them.
+        const char* const line_feed = std::find(text, end, '\n');
+        const std::size_t line_length = line_feed != end ? static_cast<std::size_t>(line_feed - text) + 1
+                                                         : static_cast<std::size_t>(end - text);
         strip_line_end(text, line_length);
         interpret_line(text);
         text += line_length;

@@ -273,7 +273,8 @@ void fileinfo::write_text(std::string& text) const
     text.reserve(text.size() + piece_size);
     hrdata_text rows(*this, 1);
     text_sink sink(text);
-    output_buffer out(sink, piece_size);
+    char piece[piece_size];
+    output_buffer out(sink, piece, sizeof piece);
     write_record(out, *this, rows);
     out.flush();
 }

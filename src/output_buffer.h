@@ -36,6 +36,10 @@ public:
     // A buffer of capacity bytes (raised to the longest row if smaller) in
     // front of sink.
     output_buffer(output_sink& sink, std::size_t capacity);
+    // A buffer in storage of capacity bytes, at least the longest row, that
+    // the caller keeps while the buffer is in use: a small buffer on the
+    // stack spares an allocation.
+    output_buffer(output_sink& sink, char* storage, std::size_t capacity);
     output_buffer(const output_buffer&) = delete;
     output_buffer& operator=(const output_buffer&) = delete;
 
@@ -59,7 +63,8 @@ public:
 private:
     output_sink& sink;
     std::size_t capacity;
-    std::unique_ptr<char[]> buffer;
+    std::unique_ptr<char[]> owned_storage; // null when the caller gave it
+    char* buffer;
     std::size_t used = 0;
     bool failed = false;
 };
