@@ -34,17 +34,26 @@ const char* after_separator(const char* text, char separator)
 lap& lap_table::operator[](int index)
 {
     assert(index >= 0 && index < max_laps);
-    const auto needed = static_cast<std::size_t>(index) + 1;
-    if (laps_in_use.size() < needed)
-        laps_in_use.resize(std::max({needed, first_laps, std::min<std::size_t>(2 * laps_in_use.size(), max_laps)}), lap{});
-    return laps_in_use[static_cast<std::size_t>(index)];
+    const auto position = static_cast<std::size_t>(index);
+    if (position >= capacity)
+        grow(position + 1);
+    return laps[position];
 }
 
 const lap& lap_table::operator[](int index) const
 {
     static const lap never_written{};
     const auto position = static_cast<std::size_t>(index);
-    return position < laps_in_use.size() ? laps_in_use[position] : never_written;
+    return position < capacity ? laps[position] : never_written;
+}
+
+void lap_table::grow(std::size_t needed)
+{
+    const std::size_t larger = std::max({needed, first_laps, std::min<std::size_t>(2 * capacity, max_laps)});
+    std::unique_ptr<lap[]> grown(new lap[larger]());
+    std::copy(laps.get(), laps.get() + capacity, grown.get());
+    laps = std::move(grown);
+    capacity = larger;
 }
 
 int fileinfo::time_str2int(const char* text)

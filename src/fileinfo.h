@@ -4,7 +4,7 @@
 
 #include <cstddef>
 #include <string>
-#include <vector>
+#include <memory>
 
 #include "sample_list.h"
 #include "trip_totals.h"
@@ -39,7 +39,10 @@ public:
     const lap& operator[](int index) const;
 
 private:
-    std::vector<lap> laps_in_use;
+    void grow(std::size_t needed);
+
+    std::unique_ptr<lap[]> laps; // all zeros where not written
+    std::size_t capacity = 0;
 };
 
 // Where each column of an appended recording's samples goes: the index of a
