@@ -396,7 +396,7 @@ void check_written_result(const fileinfo& result)
     again.read_text(written);
     if (!same_record(result, again, !fuzz::holds_text_ending_in_carriage_return(written)))
         fuzz::fail("the written result does not read back to the same record");
-    fuzz::check_fixed_point(std::move(written));
+    fuzz::check_fixed_point(written);
 }
 
 } // namespace

@@ -16,6 +16,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    fuzz::check_fixed_point(fuzz::rewritten(std::string(reinterpret_cast<const char*>(data), size)));
+    static std::string written;
+    fuzz::rewrite(std::string(reinterpret_cast<const char*>(data), size), written);
+    fuzz::check_fixed_point(written);
     return 0;
 }

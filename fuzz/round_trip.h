@@ -93,14 +93,22 @@ inline bool holds_text_ending_in_carriage_return(const std::string& written)
     return written.find("\r\n") != std::string::npos;
 }
 
-// The text that a fresh record, read from text, is written as.
-inline std::string rewritten(std::string text)
+// Writes into written the text that a fresh record, read from text, is
+// written as. written keeps its storage from call to call, so that a target
+// that reuses it allocates nothing for it once it has grown.
+inline void rewrite(std::string text, std::string& written)
 {
     fileinfo record;
     record.read_text(std::move(text));
-    std::string again;
-    record.write_text(again);
-    return again;
+    written.clear();
+    record.write_text(written);
+}
+
+inline std::string rewritten(std::string text)
+{
+    std::string written;
+    rewrite(std::move(text), written);
+    return written;
 }
 
 // The text with every carriage return that stands right before a line feed
@@ -126,15 +134,15 @@ inline std::string without_carriage_returns_before_line_feeds(const std::string&
 // that ends in a carriage return may lose it, one a round, until none is
 // left; the check goes straight there, so that a long run of them costs a
 // round, not one a carriage return.
-inline void check_fixed_point(std::string written)
+inline void check_fixed_point(const std::string& written)
 {
-    for (;;) {
-        if (rewritten(written) == written)
-            return;
-        if (!holds_text_ending_in_carriage_return(written))
-            fail("a written record, read back and written again, gives other bytes");
-        written = rewritten(without_carriage_returns_before_line_feeds(written));
-    }
+    static std::string again; // keeps its storage from input to input
+    rewrite(written, again);
+    if (again == written)
+        return;
+    if (!holds_text_ending_in_carriage_return(written))
+        fail("a written record, read back and written again, gives other bytes");
+    check_fixed_point(rewritten(without_carriage_returns_before_line_feeds(written)));
 }
 
 } // namespace fuzz
