@@ -25,10 +25,13 @@ for target in "${targets[@]}"; do
     # The words of the HRM format help every target that reads HRM text.
     dictionary=()
     [ "$target" = smoothing ] || dictionary=(-dict=fuzz/hrm.dict)
+    # Inputs that run fast get more of the fuzzer's attention: more
+    # executions, and more coverage in the same time, than the default.
+    scheduling=(-entropic_scale_per_exec_time=1)
     # New inputs go to the work corpus; the seed corpus in the tree stays as
     # it is. The scratch files of the targets stay below the work folder.
     TMPDIR="$PWD/$work/tmp" "$build/fuzz/fuzz_$target" "$work/corpus" "fuzz/corpus/$target" \
-        -max_total_time="$seconds" -timeout=30 -print_final_stats=1 "${dictionary[@]}" \
+        -max_total_time="$seconds" -timeout=30 -print_final_stats=1 "${dictionary[@]}" "${scheduling[@]}" \
         -artifact_prefix="$work/" > "$work/log" 2>&1 || status=$?
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/log")
     rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$work/log")
