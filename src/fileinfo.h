@@ -3,8 +3,8 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
 #include <memory>
+#include <string>
 
 #include "sample_list.h"
 #include "trip_totals.h"

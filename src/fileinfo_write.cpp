@@ -151,7 +151,7 @@ public:
 
     void write_to(output_buffer& out)
     {
-        if (slots.empty()) {
+        if (slots.empty()) { // one thread, or no rows
             write_in_turn(out);
             return;
         }

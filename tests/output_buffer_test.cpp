@@ -65,6 +65,20 @@ TEST(output_buffer, everything_reaches_the_sink_whole_and_in_order_at_every_capa
     }
 }
 
+TEST(output_buffer, a_buffer_in_storage_of_the_callers_hands_on_the_same_text)
+{
+    char storage[100];
+    recording_sink sink;
+    std::string expected;
+    {
+        output_buffer out(sink, storage, sizeof storage);
+        write_mixture(out, expected);
+        EXPECT_TRUE(out.flush());
+    }
+    EXPECT_EQ(sink.text, expected);
+    EXPECT_GT(sink.pieces, 1);
+}
+
 TEST(output_buffer, a_failed_hand_off_stops_every_later_one_and_is_reported)
 {
     recording_sink sink(1);
