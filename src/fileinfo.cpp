@@ -9,10 +9,6 @@
 
 namespace {
 
-// A record with laps mostly has a few: room for this many from the first
-// saves moving the table while they are read.
-constexpr std::size_t first_laps = 8;
-
 // A minute or second of a time: two digits from 0 to 9, and any other value,
 // a negative one too, as it is.
 char* format_two_digits(char* out, int value)
@@ -49,7 +45,9 @@ const lap& lap_table::operator[](int index) const
 
 void lap_table::grow(std::size_t needed)
 {
-    const std::size_t larger = std::max({needed, first_laps, std::min<std::size_t>(2 * capacity, max_laps)});
+    // A run may hold thousands of records with a few laps each, so the table
+    // grows from the laps a record has.
+    const std::size_t larger = std::max(needed, std::min<std::size_t>(2 * capacity, max_laps));
     std::unique_ptr<lap[]> grown(new lap[larger]());
     std::copy(laps.get(), laps.get() + capacity, grown.get());
     laps = std::move(grown);

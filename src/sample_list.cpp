@@ -10,9 +10,6 @@ namespace {
 // share of the samples.
 constexpr std::size_t first_chunk_rows = 16;
 constexpr std::size_t largest_chunk_rows = 65536;
-// Room for the chunks of a recording until they reach their largest size,
-// so that a list's chunk table is rarely moved.
-constexpr std::size_t first_chunk_table_size = 16;
 
 } // namespace
 
@@ -28,8 +25,6 @@ void sample_list::chunk::widen()
 void sample_list::add_chunk()
 {
     next_capacity = next_capacity == 0 ? first_chunk_rows : std::min(2 * next_capacity, largest_chunk_rows);
-    if (chunks.empty())
-        chunks.reserve(first_chunk_table_size);
     chunk added;
     added.narrow.reset(new narrow_value[next_capacity * sample_columns]);
     added.capacity = next_capacity;
