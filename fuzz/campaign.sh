@@ -15,6 +15,7 @@
 # fuzz/corpus/<target> and a unit test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source fuzz/options.sh
 
 usage() {
     echo "usage: fuzz/campaign.sh MINUTES" >&2
@@ -48,18 +49,14 @@ findings_in() {
 fuzz_until() {
     local target=$1 worker=$2 deadline=$3
     local work="$build/campaign/$target"
-    # The words of the HRM format help every target that reads HRM text.
-    local dictionary=()
-    [ "$target" = smoothing ] || dictionary=(-dict=fuzz/hrm.dict)
-    # Inputs that run fast get more of the fuzzer's attention: more
-    # executions, and more coverage in the same time, than the default.
-    local scheduling=(-entropic_scale_per_exec_time=1)
+    local fuzzing_options
+    set_fuzzing_options "$target"
     local run=0 left
     while left=$((deadline - SECONDS)) && [ "$left" -gt 0 ] &&
         [ "$(findings_in "$work" | wc -l)" -lt "$max_findings" ]; do
         # The scratch files of the targets stay below the work folder.
         TMPDIR="$PWD/$work/tmp" "$build/fuzz/fuzz_$target" "$work/corpus" "fuzz/corpus/$target" \
-            -max_total_time="$left" -timeout=30 -print_final_stats=1 "${dictionary[@]}" "${scheduling[@]}" \
+            -max_total_time="$left" "${fuzzing_options[@]}" \
             -artifact_prefix="$work/" > "$work/run-$worker-$run.log" 2>&1 || true
         run=$((run + 1))
     done

@@ -6,6 +6,7 @@
 # the input that caused it is left in build/fuzz/work/<target>/.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+source fuzz/options.sh
 
 seconds=${FUZZ_SECONDS:-45}
 build=build/fuzz
@@ -22,16 +23,11 @@ for target in "${targets[@]}"; do
     rm -rf "$work"
     mkdir -p "$work/corpus" "$work/tmp"
     status=0
-    # The words of the HRM format help every target that reads HRM text.
-    dictionary=()
-    [ "$target" = smoothing ] || dictionary=(-dict=fuzz/hrm.dict)
-    # Inputs that run fast get more of the fuzzer's attention: more
-    # executions, and more coverage in the same time, than the default.
-    scheduling=(-entropic_scale_per_exec_time=1)
+    set_fuzzing_options "$target"
     # New inputs go to the work corpus; the seed corpus in the tree stays as
     # it is. The scratch files of the targets stay below the work folder.
     TMPDIR="$PWD/$work/tmp" "$build/fuzz/fuzz_$target" "$work/corpus" "fuzz/corpus/$target" \
-        -max_total_time="$seconds" -timeout=30 -print_final_stats=1 "${dictionary[@]}" "${scheduling[@]}" \
+        -max_total_time="$seconds" "${fuzzing_options[@]}" \
         -artifact_prefix="$work/" > "$work/log" 2>&1 || status=$?
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/log")
     rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$work/log")
