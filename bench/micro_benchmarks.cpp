@@ -10,8 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "fileinfo.h"
+#include "console.h"
+#include "hrm_reader.h"
+#include "recording.h"
 #include "ride_model.h"
+#include "smoothing.h"
+#include "worker_threads.h"
+#include "write_recording.h"
 
 namespace {
 
@@ -26,28 +31,30 @@ std::vector<ride_sample> ride_samples(int count)
     return samples;
 }
 
-// Rows as the reader hands them to parse_line: the line feed already gone.
-std::vector<std::string> hrdata_rows(int count)
+// An [HRData] section of count rows, as a monitor writes them.
+std::string hrdata_section(int count)
 {
-    std::vector<std::string> rows;
+    std::string text = "[HRData]\n";
     for (const ride_sample& s : ride_samples(count)) {
-        std::string row;
+        const char* separator = "";
         for (int value : { s.heart_rate, s.speed, s.cadence, s.altitude, s.power, s.pedalling }) {
             char digits[16];
             const auto end = std::to_chars(digits, digits + sizeof digits, value);
-            if (!row.empty())
-                row += '\t';
-            row.append(digits, end.ptr);
+            text += separator;
+            text.append(digits, end.ptr);
+            separator = "\t";
         }
-        rows.push_back(row);
+        text += '\n';
     }
-    return rows;
+    return text;
 }
 
-void fill_record(fileinfo& record, int count)
+void fill_record(recording& record, int count)
 {
-    for (const ride_sample& s : ride_samples(count))
-        record.add_sample(s.heart_rate, s.speed, s.cadence, s.altitude, s.power, s.pedalling);
+    for (const ride_sample& s : ride_samples(count)) {
+        const int values[sample_columns] = {s.heart_rate, s.speed, s.cadence, s.altitude, s.power, s.pedalling};
+        record.hrdata.append(values);
+    }
     record.hrd_cols = sample_columns;
 }
 
@@ -57,17 +64,16 @@ benchmark::Counter per_item(long long items_per_iteration)
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-// A fresh record per iteration, so that memory stays bounded however long
-// the benchmark runs; the record's construction is a small share of 4096 rows.
+// A fresh recording per iteration, so that memory stays bounded however
+// long the benchmark runs; its construction and the copy of the text the
+// reader takes are a small share of 4096 rows.
 void parse_hrdata_row(benchmark::State& state)
 {
-    std::vector<std::string> rows = hrdata_rows(rows_per_record);
+    const std::string text = hrdata_section(rows_per_record);
+    console said;
     for (auto _ : state) {
-        fileinfo record;
-        char header[] = "[HRData]";
-        record.parse_line(header);
-        for (std::string& row : rows)
-            record.parse_line(row.data());
+        recording record;
+        read_hrm_text(text, record, said);
         benchmark::DoNotOptimize(record.hrd_cols);
     }
     state.SetItemsProcessed(state.iterations() * rows_per_record);
@@ -100,7 +106,7 @@ public:
 void write_sample_row(benchmark::State& state)
 {
     const auto samples = static_cast<int>(state.range(0));
-    fileinfo record;
+    recording record;
     fill_record(record, samples);
     scratch_directory scratch;
     if (scratch.path.empty()) {
@@ -108,9 +114,10 @@ void write_sample_row(benchmark::State& state)
         return;
     }
     const std::string target = (scratch.path / "total.hrm").string();
+    console said;
     for (auto _ : state) {
-        if (record.write_file(target.c_str()) != 0) {
-            state.SkipWithError("write_file failed");
+        if (!write_recording(record, target.c_str(), worker_threads(), said)) {
+            state.SkipWithError("writing failed");
             break;
         }
     }
@@ -125,10 +132,10 @@ void smooth_power(benchmark::State& state)
 {
     const auto samples = static_cast<int>(state.range(0));
     const auto window = static_cast<int>(state.range(1));
-    fileinfo record;
+    recording record;
     fill_record(record, samples);
     for (auto _ : state)
-        record.power_interpolate(window);
+        smooth_column(record.hrdata, window, power_column);
     benchmark::DoNotOptimize((*record.hrdata.begin()).col[power_column]);
     state.counters["per_sample"] = per_item(samples);
 }

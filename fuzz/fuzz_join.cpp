@@ -21,10 +21,17 @@
 #include "hrm_layout.h"
 #include "input_rules.h"
 #include "int_text.h"
+#include "hrm_reader.h"
+#include "hrm_writer.h"
 #include "join.h"
 #include "round_trip.h"
 
 namespace {
+
+// What the join says; the target looks at the join's results alone. One
+// console serves every input, so that its text allocates nothing once it
+// has grown.
+console said;
 
 constexpr std::size_t max_parts = 4;
 const char part_mark[] = "\n---\n";
@@ -45,7 +52,7 @@ struct part {
     int trip[trip_count];
 };
 
-std::vector<row> samples_of(const fileinfo& record)
+std::vector<row> samples_of(const recording& record)
 {
     std::vector<row> rows;
     for (const sample& own : record.hrdata) {
@@ -56,9 +63,9 @@ std::vector<row> samples_of(const fileinfo& record)
     return rows;
 }
 
-part facts_of(const fileinfo& record)
+part facts_of(const recording& record)
 {
-    part facts{samples_of(record), record.hrd_cols, record.smode, {}, record.length, {}, {}, {}};
+    part facts{samples_of(record), record.hrd_cols, record.params.smode, {}, record.params.length, {}, {}, {}};
     for (int i = 0; i < record.lap_count; ++i)
         facts.laps.push_back(record.laps[i]);
     std::copy(std::begin(record.summary123), std::end(record.summary123), facts.summary123);
@@ -69,19 +76,20 @@ part facts_of(const fileinfo& record)
 
 // Reads the parts of the input into records and keeps, in join order, those
 // that hold a recording; window gets the smoothing window.
-std::vector<std::unique_ptr<fileinfo>> read_parts(const std::string& input, int& window)
+std::vector<std::unique_ptr<recording>> read_parts(const std::string& input, int& window)
 {
     const std::size_t first_line_end = std::min(input.find('\n'), input.size());
     window = read_int(input.substr(0, first_line_end).c_str());
-    std::vector<std::unique_ptr<fileinfo>> records;
+    std::vector<std::unique_ptr<recording>> records;
     std::size_t mark = input.find(part_mark, first_line_end);
     while (mark != std::string::npos && records.size() < max_parts) {
         const std::size_t start = mark + sizeof part_mark - 1;
         const std::size_t next = input.find(part_mark, start);
-        auto record = std::make_unique<fileinfo>();
+        auto record = std::make_unique<recording>();
         const std::string name = "part" + std::to_string(records.size() + 1) + ".hrm";
         std::strcpy(record->filename, name.c_str());
-        record->read_text(input.substr(start, next == std::string::npos ? std::string::npos : next - start + 1));
+        read_hrm_text(input.substr(start, next == std::string::npos ? std::string::npos : next - start + 1), *record,
+                      said);
         records.push_back(std::move(record));
         mark = next;
     }
@@ -186,7 +194,7 @@ bool same_written_columns(const row& a, const row& b, int count)
     return std::equal(a.begin(), a.begin() + std::clamp(count, 0, sample_columns), b.begin());
 }
 
-void check_samples(const fileinfo& result, const std::vector<part>& parts)
+void check_samples(const recording& result, const std::vector<part>& parts)
 {
     const column_plan plan = plan_columns(parts);
     if (result.hrd_cols != plan.count)
@@ -237,7 +245,7 @@ std::vector<lap> expected_laps(const std::vector<part>& parts)
     return laps;
 }
 
-void check_laps(const fileinfo& result, const std::vector<part>& parts)
+void check_laps(const recording& result, const std::vector<part>& parts)
 {
     const std::vector<lap> laps = expected_laps(parts);
     if (result.lap_count != static_cast<int>(laps.size()))
@@ -304,17 +312,18 @@ std::array<int, trip_count> expected_trip(const std::vector<part>& parts)
     return totals;
 }
 
-void check_totals(const fileinfo& result, const std::vector<part>& parts)
+void check_totals(const recording& result, const std::vector<part>& parts)
 {
     int length = 0;
     for (const part& p : parts)
         length = wrapping_add(length, p.length);
-    if (result.length != length)
+    if (result.params.length != length)
         fuzz::fail("the joined length is not the sum of the parts'");
     check_summary(result.summary123, parts, &part::summary123, summary123_rows,
                   {summary123_rows[0], summary123_rows[2], summary123_rows[4], summary123_rows[6]},
                   "a [Summary-123] value is neither the sum nor the first part's");
-    check_summary(result.summary_th, parts, &part::summary_th, summary_th_rows, {summary_th_rows[0], summary_th_rows[2]},
+    check_summary(result.summary_th, parts, &part::summary_th, summary_th_rows,
+                  {summary_th_rows[0], summary_th_rows[2]},
                   "a [Summary-TH] value is neither the sum nor the first part's");
     const std::array<int, trip_count> trip = expected_trip(parts);
     if (!std::equal(trip.begin(), trip.end(), std::begin(result.trip)))
@@ -326,16 +335,16 @@ void check_totals(const fileinfo& result, const std::vector<part>& parts)
 
 // The column that the smoothing may change: power by the joined SMode when
 // it describes the rows, else the fifth of more than four; -1 for none.
-int smoothed_column(const fileinfo& result)
+int smoothed_column(const recording& result)
 {
-    const smode_model model = model_smode(result.smode);
+    const smode_model model = model_smode(result.params.smode);
     const std::vector<row> rows = samples_of(result);
     if (!rows.empty() && model.known && result.hrd_cols == model.columns)
         return kind_positions(model)[3];
     return result.hrd_cols > power_column ? power_column : -1;
 }
 
-void check_smoothing_changes_one_column(const std::vector<row>& before, const fileinfo& result, int column)
+void check_smoothing_changes_one_column(const std::vector<row>& before, const recording& result, int column)
 {
     const std::vector<row> after = samples_of(result);
     if (after.size() != before.size())
@@ -352,13 +361,23 @@ void check_smoothing_changes_one_column(const std::vector<row>& before, const fi
 // record without [Summary-123] rows is written without them, whatever values
 // it holds: the join takes that flag from the first part, and sums the rows
 // of the later parts all the same.
-bool same_record(const fileinfo& a, const fileinfo& b, bool compare_texts)
+// The [Params] of a and b alike; where texts may rightly differ, only their
+// numbers.
+bool same_params(const params& a, const params& b, bool compare_texts)
 {
-    const bool numbers = a.version_no == b.version_no && a.monitor == b.monitor && a.length == b.length &&
-                         a.interval == b.interval && std::equal(a.upper, a.upper + 3, b.upper) &&
-                         std::equal(a.lower, a.lower + 3, b.lower) && a.active_limit == b.active_limit &&
-                         a.max_hr == b.max_hr && a.rest_hr == b.rest_hr && a.start_delay == b.start_delay &&
-                         a.vo2max == b.vo2max && a.weight == b.weight && a.has_summary123 == b.has_summary123 &&
+    if (compare_texts)
+        return a == b;
+    params numbers_of_b = b;
+    std::memcpy(numbers_of_b.smode, a.smode, sizeof a.smode);
+    std::memcpy(numbers_of_b.date_str, a.date_str, sizeof a.date_str);
+    std::memcpy(numbers_of_b.starttime_str, a.starttime_str, sizeof a.starttime_str);
+    std::memcpy(numbers_of_b.timer, a.timer, sizeof a.timer);
+    return a == numbers_of_b;
+}
+
+bool same_record(const recording& a, const recording& b, bool compare_texts)
+{
+    const bool numbers = same_params(a.params, b.params, compare_texts) && a.has_summary123 == b.has_summary123 &&
                          (!a.has_summary123 ||
                           std::equal(a.summary123, a.summary123 + summary123_count, b.summary123)) &&
                          std::equal(a.summary_th, a.summary_th + summary_th_count, b.summary_th) &&
@@ -381,19 +400,15 @@ bool same_record(const fileinfo& a, const fileinfo& b, bool compare_texts)
         if (compare_texts && std::strcmp(a.laps[i].note, b.laps[i].note) != 0)
             return false;
     }
-    return !compare_texts ||
-           (std::strcmp(a.smode, b.smode) == 0 && std::strcmp(a.date_str, b.date_str) == 0 &&
-            std::strcmp(a.starttime_str, b.starttime_str) == 0 && std::strcmp(a.note, b.note) == 0 &&
-            std::strcmp(a.timer[0], b.timer[0]) == 0 && std::strcmp(a.timer[1], b.timer[1]) == 0 &&
-            std::strcmp(a.timer[2], b.timer[2]) == 0);
+    return !compare_texts || std::strcmp(a.note, b.note) == 0;
 }
 
-void check_written_result(const fileinfo& result)
+void check_written_result(const recording& result)
 {
     std::string written;
-    result.write_text(written);
-    fileinfo again;
-    again.read_text(written);
+    write_hrm_text(result, written, said);
+    recording again;
+    read_hrm_text(written, again, said);
     if (!same_record(result, again, !fuzz::holds_text_ending_in_carriage_return(written)))
         fuzz::fail("the written result does not read back to the same record");
     fuzz::check_fixed_point(written);
@@ -401,16 +416,10 @@ void check_written_result(const fileinfo& result)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    fuzz::silence_console();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     int window = 0;
-    std::vector<std::unique_ptr<fileinfo>> inputs =
+    std::vector<std::unique_ptr<recording>> inputs =
         read_parts(std::string(reinterpret_cast<const char*>(data), size), window);
     if (inputs.size() < 2)
         return 0;
@@ -418,15 +427,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& input : inputs)
         parts.push_back(facts_of(*input));
 
-    fileinfo result;
-    join_recordings(inputs, result);
+    said.clear();
+    recording result;
+    join_recordings(inputs, result, said);
     check_samples(result, parts);
     check_laps(result, parts);
     check_totals(result, parts);
 
     const std::vector<row> before = samples_of(result);
     const int column = smoothed_column(result);
-    interpolate_joined_power(result, window);
+    smooth_joined_power(result, window, said);
     check_smoothing_changes_one_column(before, result, column);
     check_written_result(result);
     return 0;

@@ -8,12 +8,6 @@
 
 #include "round_trip.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    fuzz::silence_console();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static std::string written;

@@ -11,7 +11,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "fileinfo.h"
+#include "recording.h"
+#include "smoothing.h"
 #include "round_trip.h"
 
 namespace {
@@ -105,15 +106,16 @@ std::vector<int> closed_form_model(const std::vector<int>& v, int window)
 
 // Each sample carries its position in the other columns, so that a moved or
 // lost sample and any change outside the power column show.
-void fill(fileinfo& record, const std::vector<int>& power)
+void fill(recording& record, const std::vector<int>& power)
 {
     for (std::size_t i = 0; i < power.size(); ++i) {
         const int position = static_cast<int>(i);
-        record.add_sample(position, -position, position + 1, position + 2, power[i], position + 3);
+        const int values[sample_columns] = {position, -position, position + 1, position + 2, power[i], position + 3};
+        record.hrdata.append(values);
     }
 }
 
-std::vector<int> smoothed_power(const fileinfo& record, std::size_t count)
+std::vector<int> smoothed_power(const recording& record, std::size_t count)
 {
     std::vector<int> power;
     int position = 0;
@@ -148,9 +150,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (; position + 4 <= size; position += 4)
         power.push_back(little_endian_int(data + position));
 
-    fileinfo record;
+    recording record;
     fill(record, power);
-    record.power_interpolate(window);
+    smooth_column(record.hrdata, window, power_column);
     const std::vector<int> result = smoothed_power(record, power.size());
 
     if (window < 1) {

@@ -12,12 +12,16 @@
 #include <utility>
 #include <unistd.h>
 
-#include "fileinfo.h"
+#include "console.h"
+#include "hrm_reader.h"
+#include "hrm_writer.h"
+#include "recording.h"
 
 namespace fuzz {
 
-// The reader and the writer print progress lines; at fuzzing speed they would
-// only slow the run down.
+// The program run by the end-to-end target prints progress lines to the
+// standard output it inherits; at fuzzing speed they would only slow the run
+// down.
 inline void silence_console()
 {
     if (std::freopen("/dev/null", "w", stdout) == nullptr)
@@ -98,10 +102,14 @@ inline bool holds_text_ending_in_carriage_return(const std::string& written)
 // that reuses it allocates nothing for it once it has grown.
 inline void rewrite(std::string text, std::string& written)
 {
-    fileinfo record;
-    record.read_text(std::move(text));
+    // One console serves every input, so that its text allocates nothing
+    // once it has grown.
+    static console said;
+    said.clear();
+    recording record;
+    read_hrm_text(std::move(text), record, said);
     written.clear();
-    record.write_text(written);
+    write_hrm_text(record, written, said);
 }
 
 inline std::string rewritten(std::string text)

@@ -16,7 +16,7 @@
 #endif
 
 #include "console_messages.h"
-#include "fileinfo.h"
+#include "recording.h"
 #include "smode.h"
 #include "test_helpers.h"
 
@@ -37,7 +37,7 @@ const std::string help_text = "\nPulsemeld v0.91, compiled Feb 18 2003"
 // copied unchanged comes out byte for byte as it went in. Samples are 5 s
 // apart; lap k (from 0) ends k + 1 tenths in and has the note "lap k+1";
 // power rises by 10 per sample.
-struct recording {
+struct test_recording {
     std::string date;
     std::string start;
     int columns = 5;
@@ -45,7 +45,7 @@ struct recording {
     int laps = 0;
 };
 
-int length_of(const recording& r)
+int length_of(const test_recording& r)
 {
     return r.samples * 50;
 }
@@ -58,21 +58,21 @@ std::string row_of(std::initializer_list<int> values)
     return row + "\n";
 }
 
-std::string params_text(const recording& r)
+std::string params_text(const test_recording& r)
 {
     return "[Params]\nVersion=106\nMonitor=12\nSMode=111111100\nDate=" + r.date + "\nStartTime=" + r.start
-        + "\nLength=" + fileinfo::time_int2str(length_of(r))
+        + "\nLength=" + time_int2str(length_of(r))
         + "\nInterval=5\nUpper1=150\nLower1=130\nUpper2=0\nLower2=0\nUpper3=0\nLower3=0\n"
           "Timer1=0:00:00.0\nTimer2=0:00:00.0\nTimer3=0:00:00.0\n"
           "ActiveLimit=0\nMaxHR=190\nRestHR=50\nStartDelay=0\nVO2max=55\nWeight=70\n\n"
           "[Note]\n\n";
 }
 
-std::string laps_text(const recording& r)
+std::string laps_text(const test_recording& r)
 {
     std::string text = "[IntTimes]\n";
     for (int k = 0; k < r.laps; ++k) {
-        text += std::string(fileinfo::time_int2str(k + 1)) + "\t" + row_of({k, 130, 140, 150});
+        text += std::string(time_int2str(k + 1)) + "\t" + row_of({k, 130, 140, 150});
         text += row_of({1, 2, 3, 4, 5, 6}) + row_of({7, 8, 9, 10, 11}) + row_of({12, 13, 14, 15, 16, 17})
             + row_of({18, 19, 20, 21, 22, k});
     }
@@ -95,7 +95,7 @@ std::string summaries_text()
           "[Trip]\n1\n2\n3\n4\n5\n6\n7\n8\n\n";
 }
 
-std::string samples_text(const recording& r)
+std::string samples_text(const test_recording& r)
 {
     std::string text = "[HRData]\n";
     for (int j = 0; j < r.samples; ++j) {
@@ -107,7 +107,7 @@ std::string samples_text(const recording& r)
     return text + "\n";
 }
 
-std::string hrm_text(const recording& r)
+std::string hrm_text(const test_recording& r)
 {
     return params_text(r) + laps_text(r) + summaries_text() + samples_text(r);
 }
@@ -150,7 +150,7 @@ run_result run_pulsemeld_guarded(const std::vector<std::string>& arguments,
     return run_pulsemeld(arguments, options);
 }
 
-int sample_count(const fileinfo& record)
+int sample_count(const recording& record)
 {
     return static_cast<int>(record.hrdata.size());
 }
@@ -158,8 +158,10 @@ int sample_count(const fileinfo& record)
 // ---------------------------------------------------------------------------
 // Numbered scenarios: tests/scenarios/NN-name/ holds "args" (one argument a
 // line), an "input" tree that is copied into a fresh working directory, the
-// expected console output "expected-stdout" and the expected
-// "expected-total.hrm".
+// expected console output "expected-stdout", the expected
+// "expected-total.hrm" (without it, the run leaves total.hrm as the input
+// tree has it, or absent) and, for a run that does not end with status 0,
+// its "expected-status".
 
 const fs::path scenarios_dir = fs::path(PULSEMELD_SOURCE_DIR) / "tests" / "scenarios";
 
@@ -193,9 +195,16 @@ TEST_P(scenario_test, prints_and_writes_what_is_expected)
     const run_result result = run_pulsemeld(lines_of(read_text_file(scenario / "args")));
 
     EXPECT_EQ(result.output, read_text_file(scenario / "expected-stdout"));
-    EXPECT_EQ(result.exit_status, 0);
-    ASSERT_TRUE(fs::exists("total.hrm"));
-    EXPECT_EQ(read_written_file("total.hrm"), read_text_file(scenario / "expected-total.hrm"));
+    const fs::path status_file = scenario / "expected-status";
+    EXPECT_EQ(result.exit_status, fs::exists(status_file) ? std::stoi(read_text_file(status_file)) : 0);
+    if (fs::exists(scenario / "expected-total.hrm")) {
+        ASSERT_TRUE(fs::exists("total.hrm"));
+        EXPECT_EQ(read_written_file("total.hrm"), read_text_file(scenario / "expected-total.hrm"));
+    } else if (fs::exists(scenario / "input" / "total.hrm")) {
+        EXPECT_EQ(read_text_file("total.hrm"), read_text_file(scenario / "input" / "total.hrm"));
+    } else {
+        EXPECT_FALSE(fs::exists("total.hrm"));
+    }
 }
 
 // Test names may hold only letters, digits and '_'.
@@ -506,8 +515,8 @@ TEST(round_trip, a_joined_file_read_again_is_written_unchanged)
 
 TEST(round_trip, crlf_inputs_give_the_same_run_as_lf_inputs)
 {
-    const recording a {"20030301", "8:00:00.0", 6, 4, 3};
-    const recording b {"20030302", "8:00:00.0", 6, 3, 2};
+    const test_recording a {"20030301", "8:00:00.0", 6, 4, 3};
+    const test_recording b {"20030302", "8:00:00.0", 6, 3, 2};
     run_result lf_run;
     std::string lf_total;
     {
@@ -607,7 +616,7 @@ TEST(lap_limit, laps_past_the_table_are_left_out_with_one_warning)
         SCOPED_TRACE(c.what);
         scoped_temp_dir dir;
         std::vector<std::string> arguments;
-        std::vector<recording> inputs;
+        std::vector<test_recording> inputs;
         std::string readings;
         std::string addings;
         for (std::size_t i = 0; i < c.laps.size(); ++i) {
@@ -623,7 +632,7 @@ TEST(lap_limit, laps_past_the_table_are_left_out_with_one_warning)
         EXPECT_EQ(result.output, readings + "\n" + addings + writing + "\n");
         EXPECT_EQ(result.exit_status, 0);
 
-        const std::unique_ptr<fileinfo> total = read_record("total.hrm");
+        const std::unique_ptr<recording> total = read_record("total.hrm");
         EXPECT_EQ(total->lap_count, max_laps);
         EXPECT_STREQ(total->laps[1000].note, "FILES MERGED HERE!");
         EXPECT_EQ(total->laps[1000].time, length_of(inputs[0]));
@@ -632,7 +641,7 @@ TEST(lap_limit, laps_past_the_table_are_left_out_with_one_warning)
         EXPECT_EQ(total->laps[1023].time, length_of(inputs[0]) + 23);
         // Everything but laps is joined in full.
         EXPECT_EQ(sample_count(*total), 3 * static_cast<int>(inputs.size()));
-        EXPECT_EQ(total->length, length_of(inputs[0]) * static_cast<int>(inputs.size()));
+        EXPECT_EQ(total->params.length, length_of(inputs[0]) * static_cast<int>(inputs.size()));
     }
 }
 
@@ -720,9 +729,9 @@ protected:
     }
 
     // The inputs, read with the tool's reader, in order of date.
-    static std::vector<std::unique_ptr<fileinfo>> read_inputs()
+    static std::vector<std::unique_ptr<recording>> read_inputs()
     {
-        std::vector<std::unique_ptr<fileinfo>> inputs;
+        std::vector<std::unique_ptr<recording>> inputs;
         for (const named_recording& r : real_recordings)
             inputs.push_back(read_record(r.name));
         return inputs;
@@ -738,7 +747,7 @@ std::vector<int> values_of(const int* first, std::size_t count)
 
 // Each input's laps follow, moved on by the lengths before them, with a
 // marker lap at every join.
-void expect_laps_joined(const fileinfo& total, const std::vector<std::unique_ptr<fileinfo>>& inputs)
+void expect_laps_joined(const recording& total, const std::vector<std::unique_ptr<recording>>& inputs)
 {
     int position = 0;
     int length = 0;
@@ -756,17 +765,17 @@ void expect_laps_joined(const fileinfo& total, const std::vector<std::unique_ptr
             EXPECT_EQ(values_of(total.laps[position].values, lap_value_count), values_of(own.values, lap_value_count));
             EXPECT_STREQ(total.laps[position].note, own.note);
         }
-        length += inputs[i]->length;
+        length += inputs[i]->params.length;
     }
     EXPECT_EQ(total.lap_count, position);
-    EXPECT_EQ(total.length, length);
+    EXPECT_EQ(total.params.length, length);
 }
 
 // Summary rows of totals are summed; the four-value rows of limits are the
 // first input's.
-void expect_summaries_joined(const fileinfo& total, const std::vector<std::unique_ptr<fileinfo>>& inputs)
+void expect_summaries_joined(const recording& total, const std::vector<std::unique_ptr<recording>>& inputs)
 {
-    const fileinfo& first = *inputs.front();
+    const recording& first = *inputs.front();
     for (int index = 0; index < summary123_count; ++index) {
         const bool limit_row = (index >= 6 && index < 10) || (index >= 16 && index < 20) || (index >= 26 && index < 30);
         int expected = first.summary123[index];
@@ -786,7 +795,7 @@ void expect_summaries_joined(const fileinfo& total, const std::vector<std::uniqu
 
 // Distance, ascent and time are summed, maxima and the odometer the largest,
 // averages weighted by time.
-void expect_trips_totalled(const fileinfo& total, const std::vector<std::unique_ptr<fileinfo>>& inputs)
+void expect_trips_totalled(const recording& total, const std::vector<std::unique_ptr<recording>>& inputs)
 {
     std::vector<long long> expected(trip_count, 0);
     long long time = 0;
@@ -808,18 +817,18 @@ void expect_trips_totalled(const fileinfo& total, const std::vector<std::unique_
 
 // Every input's samples follow in turn, each value in the joined column of
 // its kind; kinds an input lacks read 0.
-void expect_samples_joined(const fileinfo& total, const std::vector<std::unique_ptr<fileinfo>>& inputs)
+void expect_samples_joined(const recording& total, const std::vector<std::unique_ptr<recording>>& inputs)
 {
     int samples = 0;
     for (const auto& input : inputs)
         samples += sample_count(*input);
     ASSERT_EQ(sample_count(total), samples);
-    const smode_info joined = read_smode(total.smode);
+    const smode_info joined = read_smode(total.params.smode);
     ASSERT_TRUE(joined.known);
     ASSERT_EQ(total.hrd_cols, column_count(joined));
     auto joined_sample = total.hrdata.begin();
     for (const auto& input : inputs) {
-        const smode_info own = read_smode(input->smode);
+        const smode_info own = read_smode(input->params.smode);
         for (const sample& own_sample : input->hrdata) {
             std::vector<int> expected(total.hrd_cols, 0);
             expected[0] = own_sample.col[0];
@@ -866,11 +875,11 @@ TEST_F(real_recordings_test, the_joined_recording_holds_every_input_in_full)
 {
     copy_recordings(false);
     ASSERT_EQ(run_pulsemeld({"*"}).exit_status, 0);
-    const std::vector<std::unique_ptr<fileinfo>> inputs = read_inputs();
-    const std::unique_ptr<fileinfo> total = read_record("total.hrm");
+    const std::vector<std::unique_ptr<recording>> inputs = read_inputs();
+    const std::unique_ptr<recording> total = read_record("total.hrm");
 
-    EXPECT_STREQ(total->date_str, inputs.front()->date_str);
-    EXPECT_STREQ(total->starttime_str, inputs.front()->starttime_str);
+    EXPECT_STREQ(total->params.date_str, inputs.front()->params.date_str);
+    EXPECT_STREQ(total->params.starttime_str, inputs.front()->params.starttime_str);
     expect_laps_joined(*total, inputs);
     expect_summaries_joined(*total, inputs);
     expect_trips_totalled(*total, inputs);
@@ -885,12 +894,12 @@ TEST_F(real_recordings_test, two_parts_of_a_ride_in_other_units_are_joined_with_
         + reading("ride-20021120-b.hrm", "20021120", "14:07:44.0") + "\n" + adding("ride-20021120-a.hrm")
         + adding("ride-20021120-b.hrm") + other_units("ride-20021120-b.hrm", "10100010") + writing + "\n");
     EXPECT_EQ(result.exit_status, 0);
-    const std::unique_ptr<fileinfo> total = read_record("total.hrm");
+    const std::unique_ptr<recording> total = read_record("total.hrm");
     // Distance, ascent and time summed; average altitude and speed weighted
     // by the times 3082 and 4414: (805 * 3082 + 253 * 4414) / 7496 = 479.96
     // and (1968 * 3082 + 3208 * 4414) / 7496 = 2698.2.
     EXPECT_EQ(values_of(total->trip, trip_count), (std::vector<int>{429, 740, 7496, 479, 910, 2698, 13984, 1024}));
-    EXPECT_STREQ(total->smode, "10100011");
+    EXPECT_STREQ(total->params.smode, "10100011");
 }
 
 TEST_F(real_recordings_test, rides_with_other_series_are_joined_by_kind)
@@ -900,11 +909,11 @@ TEST_F(real_recordings_test, rides_with_other_series_are_joined_by_kind)
     EXPECT_EQ(result.output, reading("ride-20050416.hrm", "20050416", "9:56:32.0")
         + reading("ride-20041109.hrm", "20041109", "17:56:42.0") + "\n" + adding("ride-20041109.hrm")
         + adding("ride-20050416.hrm") + lacks("ride-20050416.hrm", "cadence") + writing + "\n");
-    std::vector<std::unique_ptr<fileinfo>> inputs;
+    std::vector<std::unique_ptr<recording>> inputs;
     inputs.push_back(read_record("ride-20041109.hrm"));
     inputs.push_back(read_record("ride-20050416.hrm"));
-    const std::unique_ptr<fileinfo> total = read_record("total.hrm");
-    EXPECT_STREQ(total->smode, "111000100");
+    const std::unique_ptr<recording> total = read_record("total.hrm");
+    EXPECT_STREQ(total->params.smode, "111000100");
     expect_samples_joined(*total, inputs);
 }
 

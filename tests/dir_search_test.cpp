@@ -1,4 +1,5 @@
 #include "dir_search.h"
+#include "wildcard_match.h"
 
 #include <gtest/gtest.h>
 

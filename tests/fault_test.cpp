@@ -18,7 +18,7 @@
 #endif
 
 #include "console_messages.h"
-#include "fileinfo.h"
+#include "recording.h"
 #include "test_helpers.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -47,7 +47,7 @@ namespace {
 
 // A recording with six columns. Sample j has the power 100 + j; lap k (from
 // 0) ends k + 1 tenths in and has the note "lap k+1".
-struct recording {
+struct test_recording {
     std::string date = "20230415";
     std::string start = "10:00:00.0";
     int samples = 3;
@@ -56,9 +56,9 @@ struct recording {
 
 // Reading a recording made by hrm_text with the default start time, and the
 // default date unless another is given.
-std::string reading(const std::string& name, const std::string& date = recording{}.date)
+std::string reading(const std::string& name, const std::string& date = test_recording{}.date)
 {
-    return ::reading(name, date, recording{}.start);
+    return ::reading(name, date, test_recording{}.start);
 }
 
 std::string sample_row(int power)
@@ -68,14 +68,14 @@ std::string sample_row(int power)
 
 std::string lap_rows(int k)
 {
-    return std::string(fileinfo::time_int2str(k + 1)) + "\t140\t120\t135\t150\n" + "0\t0\t0\t0\t85\t120\n" +
+    return std::string(time_int2str(k + 1)) + "\t140\t120\t135\t150\n" + "0\t0\t0\t0\t85\t120\n" +
            "0\t0\t0\t0\t0\n" + "0\t200\t0\t250\t0\t0\n" + "0\t0\t0\t0\t0\t" + std::to_string(k) + "\n";
 }
 
-std::string hrm_text(const recording& r)
+std::string hrm_text(const test_recording& r)
 {
     std::string text = "[Params]\nDate=" + r.date + "\nStartTime=" + r.start +
-                       "\nLength=" + fileinfo::time_int2str(r.samples * 50) + "\nInterval=5\n\n[IntTimes]\n";
+                       "\nLength=" + time_int2str(r.samples * 50) + "\nInterval=5\n\n[IntTimes]\n";
     for (int k = 0; k < r.laps; ++k)
         text += lap_rows(k);
     text += "\n[IntNotes]\n";
@@ -229,11 +229,11 @@ TEST(console_fault, a_console_that_cannot_be_written_still_gets_total_hrm_and_ex
     };
     // Enough files with long names that the console lines fill the output
     // buffer and are written before total.hrm is; one a minute.
-    std::vector<recording> recordings;
+    std::vector<test_recording> recordings;
     std::vector<std::string> names;
     std::string console;
     for (int i = 0; i < 40; ++i) {
-        recordings.push_back({"20230415", fileinfo::time_int2str(360000 + i * 600), 3, 1});
+        recordings.push_back({"20230415", time_int2str(360000 + i * 600), 3, 1});
         names.push_back(std::string(200, 'a') + std::to_string(1000 + i) + ".hrm");
         console += ::reading(names.back(), recordings.back().date, recordings.back().start);
     }
@@ -356,8 +356,8 @@ TEST(input_fault, an_empty_or_binary_file_is_left_out_and_loses_no_data)
                                      adding("good.hrm") + writing + "\n");
         EXPECT_EQ(result.exit_status, 0);
         EXPECT_EQ(hrdata_section(read_written_file("total.hrm")), hrdata_section(good));
-        const std::unique_ptr<fileinfo> total = read_record("total.hrm");
-        EXPECT_STREQ(total->date_str, "20230415");
+        const std::unique_ptr<recording> total = read_record("total.hrm");
+        EXPECT_STREQ(total->params.date_str, "20230415");
         ASSERT_EQ(total->lap_count, 2);
         EXPECT_STREQ(total->laps[1].note, "lap 2");
     }
@@ -421,7 +421,7 @@ TEST(input_fault, a_recording_of_3000_laps_keeps_its_first_1024_without_a_warnin
     EXPECT_EQ(runs[0].output, reading("laps.hrm") + "\n" + adding("laps.hrm") + writing + "\n");
     EXPECT_EQ(runs[0].exit_status, 0);
     EXPECT_EQ(totals[0], totals[1]);
-    EXPECT_EQ(hrdata_section(totals[0]), hrdata_section(hrm_text(recording{})));
+    EXPECT_EQ(hrdata_section(totals[0]), hrdata_section(hrm_text(test_recording{})));
 }
 
 TEST(input_fault, three_thousand_files_by_pattern_are_joined_in_order_with_one_lap_warning)
@@ -437,7 +437,7 @@ TEST(input_fault, three_thousand_files_by_pattern_are_joined_in_order_with_one_l
         char name[16];
         std::snprintf(name, sizeof name, "r%04d.hrm", i);
         names[i] = name;
-        starts[i] = fileinfo::time_int2str(360000 + (count - 1 - i) * 10);
+        starts[i] = time_int2str(360000 + (count - 1 - i) * 10);
         write_text_file(names[i], "[Params]\nDate=20230415\nStartTime=" + starts[i] +
                                       "\nLength=0:00:01.0\n\n[HRData]\n" + sample_row(i) + "\n");
         readings += reading(names[i], "20230415", starts[i]);

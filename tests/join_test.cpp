@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "calendar.h"
-#include "fileinfo.h"
+#include "recording.h"
 #include "join.h"
+#include "smoothing.h"
 #include "smode.h"
 #include "test_helpers.h"
 #include "trip_totals.h"
@@ -58,15 +59,15 @@ TEST(smode, columns_follow_the_series_switched_on)
 
 TEST(smode, a_record_matches_when_its_rows_have_the_columns_of_its_smode)
 {
-    fileinfo record;
-    copy_text(record.smode, sizeof record.smode, "10100000");
+    recording record;
+    copy_text(record.params.smode, sizeof record.params.smode, "10100000");
     EXPECT_TRUE(matches_smode(record)); // no rows to contradict it
-    record.add_sample(1, 2, 3, 0, 0, 0);
+    add_sample(record, 1, 2, 3, 0, 0, 0);
     record.hrd_cols = 3;
     EXPECT_TRUE(matches_smode(record));
     record.hrd_cols = 4;
     EXPECT_FALSE(matches_smode(record));
-    copy_text(record.smode, sizeof record.smode, "1010");
+    copy_text(record.params.smode, sizeof record.params.smode, "1010");
     record.hrd_cols = 3;
     EXPECT_FALSE(matches_smode(record));
 }
@@ -178,44 +179,44 @@ struct part_spec {
     int length = 600;
 };
 
-std::unique_ptr<fileinfo> make_part(const part_spec& spec)
+std::unique_ptr<recording> make_part(const part_spec& spec)
 {
-    auto part = std::make_unique<fileinfo>();
+    auto part = std::make_unique<recording>();
     copy_text(part->filename, sizeof part->filename, spec.name);
-    copy_text(part->smode, sizeof part->smode, spec.smode);
-    copy_text(part->date_str, sizeof part->date_str, spec.date);
-    copy_text(part->starttime_str, sizeof part->starttime_str, spec.start);
-    part->interval = spec.interval;
-    part->length = spec.length;
+    copy_text(part->params.smode, sizeof part->params.smode, spec.smode);
+    copy_text(part->params.date_str, sizeof part->params.date_str, spec.date);
+    copy_text(part->params.starttime_str, sizeof part->params.starttime_str, spec.start);
+    part->params.interval = spec.interval;
+    part->params.length = spec.length;
     for (const std::vector<int>& row : spec.rows) {
         int values[sample_columns] = {};
         std::copy(row.begin(), row.end(), values);
-        part->add_sample(values[0], values[1], values[2], values[3], values[4], values[5]);
+        add_sample(*part, values[0], values[1], values[2], values[3], values[4], values[5]);
         part->hrd_cols = static_cast<int>(row.size());
     }
     return part;
 }
 
 struct joined {
-    std::unique_ptr<fileinfo> result;
+    std::unique_ptr<recording> result;
     std::string console;
 };
 
 joined join_parts(const std::vector<part_spec>& specs)
 {
-    std::vector<std::unique_ptr<fileinfo>> inputs;
+    std::vector<std::unique_ptr<recording>> inputs;
     for (const part_spec& spec : specs)
         inputs.push_back(make_part(spec));
-    joined out{std::make_unique<fileinfo>(), ""};
-    testing::internal::CaptureStdout();
-    join_recordings(inputs, *out.result);
-    out.console = testing::internal::GetCapturedStdout();
+    joined out{std::make_unique<recording>(), ""};
+    console said;
+    join_recordings(inputs, *out.result, said);
+    out.console = said.text();
     for (const auto& input : inputs)
         EXPECT_EQ(input, nullptr) << "an input was not released";
     return out;
 }
 
-std::vector<std::vector<int>> rows_of(const fileinfo& record)
+std::vector<std::vector<int>> rows_of(const recording& record)
 {
     std::vector<std::vector<int>> rows;
     for (const sample_values& values : samples_of(record))
@@ -237,7 +238,7 @@ TEST(join, parts_with_other_series_are_matched_by_kind)
         {"b.hrm", "01010001", {{130, 90, 200}}, 5, "20240301", "11:00:00.0"},
         {"c.hrm", "10001000", {{140, 260, 50}}, 5, "20240301", "12:00:00.0"},
     });
-    EXPECT_STREQ(out.result->smode, "111110000");
+    EXPECT_STREQ(out.result->params.smode, "111110000");
     EXPECT_EQ(out.result->hrd_cols, 6);
     EXPECT_EQ(rows_of(*out.result), (std::vector<std::vector<int>>{
         {120, 250, 0, 300, 0, 0},
@@ -260,7 +261,7 @@ TEST(join, a_part_without_samples_neither_adds_series_nor_is_warned_about)
         {"b.hrm", "00100000", {{130, 300}}, 5, "20240301", "11:00:00.0"},
     });
     // The first part's SMode, with the series of the parts that have samples.
-    EXPECT_STREQ(out.result->smode, "10100000");
+    EXPECT_STREQ(out.result->params.smode, "10100000");
     EXPECT_EQ(rows_of(*out.result), (std::vector<std::vector<int>>{{120, 250, 0}, {130, 0, 300}}));
     EXPECT_EQ(out.console, adding("laps.hrm") + adding("a.hrm")
         + "\n! WARNING: \"a.hrm\" has no altitude data; those columns read 0" + adding("b.hrm")
@@ -284,7 +285,7 @@ TEST(join, without_smodes_that_describe_every_part_columns_stay_in_place_and_non
             {"b.hrm", c.second_smode, {{130, 90, 200, 7, 9}}, 5, "20240301", "11:00:00.0"},
             {"c.hrm", "10000000", {{140, 260}}, 5, "20240301", "12:00:00.0"},
         });
-        EXPECT_STREQ(out.result->smode, "10100000");
+        EXPECT_STREQ(out.result->params.smode, "10100000");
         EXPECT_EQ(out.result->hrd_cols, 5);
         EXPECT_EQ(rows_of(*out.result), (std::vector<std::vector<int>>{
             {120, 250, 300, 0, 0}, {130, 90, 200, 7, 9}, {140, 260, 0, 0, 0}}));
@@ -299,13 +300,12 @@ TEST(join, values_past_a_parts_own_columns_read_0_when_the_joined_data_has_more)
 {
     // A row longer than the file's last row is not data of the file's
     // columns; the wider joined data must not show it.
-    std::vector<std::unique_ptr<fileinfo>> inputs;
+    std::vector<std::unique_ptr<recording>> inputs;
     inputs.push_back(make_part({"a.hrm", "x", {{120, 250, 300, 400}, {121, 251}}}));
     inputs.push_back(make_part({"b.hrm", "x", {{130, 90, 200, 7}}, 5, "20240301", "11:00:00.0"}));
-    fileinfo result;
-    testing::internal::CaptureStdout();
-    join_recordings(inputs, result);
-    testing::internal::GetCapturedStdout();
+    recording result;
+    console said;
+    join_recordings(inputs, result, said);
     EXPECT_EQ(rows_of(result), (std::vector<std::vector<int>>{{120, 250, 0, 0}, {121, 251, 0, 0}, {130, 90, 200, 7}}));
 }
 
@@ -316,7 +316,7 @@ TEST(join, parts_that_agree_give_no_warning_and_keep_their_columns)
         {"b.hrm", "111111100", {{7, 8, 9, 10, 11, 12}}, 5, "20240301", "10:01:00.0"},
     });
     EXPECT_EQ(out.console, adding("a.hrm") + adding("b.hrm"));
-    EXPECT_STREQ(out.result->smode, "111111100");
+    EXPECT_STREQ(out.result->params.smode, "111111100");
     EXPECT_EQ(rows_of(*out.result), (std::vector<std::vector<int>>{{1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}}));
 }
 
@@ -361,34 +361,33 @@ TEST(join, an_overlap_is_found_across_midnight_and_against_the_part_just_before)
 
 TEST(join, the_joined_trip_holds_the_totals_of_every_part)
 {
-    std::vector<std::unique_ptr<fileinfo>> inputs;
+    std::vector<std::unique_ptr<recording>> inputs;
     const int trips[3][trip_count] = {{10, 1, 100, 50, 60, 200, 300, 1000}, {0}, {30, 3, 300, 10, 40, 100, 250, 1200}};
     for (int i = 0; i < 3; ++i) {
         inputs.push_back(make_part({"p.hrm", "10000000", {{1, 2}}}));
         std::copy(trips[i], trips[i] + trip_count, inputs.back()->trip);
     }
-    fileinfo result;
-    testing::internal::CaptureStdout();
-    join_recordings(inputs, result);
-    testing::internal::GetCapturedStdout();
+    recording result;
+    console said;
+    join_recordings(inputs, result, said);
     // (50 * 100 + 10 * 300) / 400 = 20, (200 * 100 + 100 * 300) / 400 = 125
     EXPECT_EQ(as_vector(result.trip), (std::vector<int>{40, 4, 400, 20, 60, 125, 300, 1200}));
 }
 
 TEST(join, a_record_without_date_samples_or_laps_holds_no_recording)
 {
-    fileinfo record;
+    recording record;
     EXPECT_FALSE(holds_recording(record));
-    copy_text(record.smode, sizeof record.smode, "11111100");
-    record.length = 600;
+    copy_text(record.params.smode, sizeof record.params.smode, "11111100");
+    record.params.length = 600;
     EXPECT_FALSE(holds_recording(record));
-    fileinfo dated;
-    copy_text(dated.date_str, sizeof dated.date_str, "x");
+    recording dated;
+    copy_text(dated.params.date_str, sizeof dated.params.date_str, "x");
     EXPECT_TRUE(holds_recording(dated));
-    fileinfo with_samples;
-    with_samples.add_sample(1, 0, 0, 0, 0, 0);
+    recording with_samples;
+    add_sample(with_samples, 1, 0, 0, 0, 0, 0);
     EXPECT_TRUE(holds_recording(with_samples));
-    fileinfo with_laps;
+    recording with_laps;
     with_laps.lap_count = 1;
     EXPECT_TRUE(holds_recording(with_laps));
 }
@@ -401,14 +400,14 @@ struct smoothing_outcome {
 
 smoothing_outcome smooth_joined(const char* smode, int hrd_cols, int samples)
 {
-    fileinfo record;
-    copy_text(record.smode, sizeof record.smode, smode);
+    recording record;
+    copy_text(record.params.smode, sizeof record.params.smode, smode);
     for (int t = 0; t < 4; ++t)
-        record.add_sample(100, 10 * t, 20 * t, 30 * t, 40 * t, 50 * t);
+        add_sample(record, 100, 10 * t, 20 * t, 30 * t, 40 * t, 50 * t);
     record.hrd_cols = hrd_cols;
-    testing::internal::CaptureStdout();
-    interpolate_joined_power(record, samples);
-    return {rows_of(record), testing::internal::GetCapturedStdout()};
+    console said;
+    smooth_joined_power(record, samples, said);
+    return {rows_of(record), said.text()};
 }
 
 TEST(join_smoothing, takes_the_power_column_that_the_smode_gives)
@@ -417,10 +416,10 @@ TEST(join_smoothing, takes_the_power_column_that_the_smode_gives)
     const std::string no_power = "\n\n! WARNING: the merged data has no power column, nothing is interpolated";
     // What smoothing the column alone gives.
     auto smoothed_column = [](int column) {
-        fileinfo alone;
+        recording alone;
         for (int t = 0; t < 4; ++t)
-            alone.add_sample(100, 10 * t, 20 * t, 30 * t, 40 * t, 50 * t);
-        alone.power_interpolate(2, column);
+            add_sample(alone, 100, 10 * t, 20 * t, 30 * t, 40 * t, 50 * t);
+        smooth_column(alone.hrdata, 2, column);
         std::vector<int> values;
         for (const sample_values& row : samples_of(alone))
             values.push_back(row[column]);
@@ -472,11 +471,11 @@ TEST(join_smoothing, takes_the_power_column_that_the_smode_gives)
 
 TEST(join_smoothing, a_joined_record_without_samples_follows_the_column_count_alone)
 {
-    fileinfo empty;
-    copy_text(empty.smode, sizeof empty.smode, "11101000");
-    testing::internal::CaptureStdout();
-    interpolate_joined_power(empty, 5);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    recording empty;
+    copy_text(empty.params.smode, sizeof empty.params.smode, "11101000");
+    console said;
+    smooth_joined_power(empty, 5, said);
+    EXPECT_EQ(said.text(), "");
 }
 
 } // namespace

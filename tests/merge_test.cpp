@@ -10,7 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "fileinfo.h"
+#include "appending.h"
+#include "console.h"
+#include "recording.h"
 #include "test_helpers.h"
 
 namespace {
@@ -19,34 +21,34 @@ const char warning[] = "\n! WARNING: more than 1024 laps, further laps are left 
 
 // Gives every field a value derived from base, so that two records filled
 // with different bases differ everywhere.
-void fill_header(fileinfo& record, int base)
+void fill_header(recording& record, int base)
 {
     const std::string tag = std::to_string(base);
     record.hrd_cols = 4;
     copy_text(record.filename, sizeof record.filename, ("rec" + tag + ".hrm").c_str());
-    copy_text(record.date_str, sizeof record.date_str, ("2024" + tag).c_str());
-    copy_text(record.starttime_str, sizeof record.starttime_str, (tag + ":00:00.0").c_str());
+    copy_text(record.params.date_str, sizeof record.params.date_str, ("2024" + tag).c_str());
+    copy_text(record.params.starttime_str, sizeof record.params.starttime_str, (tag + ":00:00.0").c_str());
     record.has_summary123 = false;
-    record.version_no = base + 1;
-    record.monitor = base + 2;
-    copy_text(record.smode, sizeof record.smode, ("S" + tag).c_str());
-    record.length = base + 3;
-    record.interval = base + 4;
+    record.params.version_no = base + 1;
+    record.params.monitor = base + 2;
+    copy_text(record.params.smode, sizeof record.params.smode, ("S" + tag).c_str());
+    record.params.length = base + 3;
+    record.params.interval = base + 4;
     for (int i = 0; i < 3; ++i) {
-        record.upper[i] = base + 10 + i;
-        record.lower[i] = base + 20 + i;
-        copy_text(record.timer[i], sizeof record.timer[i], ("T" + tag + std::to_string(i)).c_str());
+        record.params.upper[i] = base + 10 + i;
+        record.params.lower[i] = base + 20 + i;
+        copy_text(record.params.timer[i], sizeof record.params.timer[i], ("T" + tag + std::to_string(i)).c_str());
     }
-    record.active_limit = base + 5;
-    record.max_hr = base + 6;
-    record.rest_hr = base + 7;
-    record.start_delay = base + 8;
-    record.vo2max = base + 9;
-    record.weight = base + 30;
+    record.params.active_limit = base + 5;
+    record.params.max_hr = base + 6;
+    record.params.rest_hr = base + 7;
+    record.params.start_delay = base + 8;
+    record.params.vo2max = base + 9;
+    record.params.weight = base + 30;
     copy_text(record.note, sizeof record.note, ("note " + tag).c_str());
 }
 
-void fill_arrays(fileinfo& record, int base)
+void fill_arrays(recording& record, int base)
 {
     for (int i = 0; i < summary123_count; ++i)
         record.summary123[i] = base * (i + 1);
@@ -60,7 +62,7 @@ void fill_arrays(fileinfo& record, int base)
 
 // Adds laps at these times; lap values derive from the time, and every
 // second lap has a note naming its time.
-void add_laps(fileinfo& record, const std::vector<int>& times)
+void add_laps(recording& record, const std::vector<int>& times)
 {
     for (const int time : times) {
         lap& added = record.laps[record.lap_count];
@@ -73,13 +75,13 @@ void add_laps(fileinfo& record, const std::vector<int>& times)
     }
 }
 
-void add_samples(fileinfo& record, int first, int count)
+void add_samples(recording& record, int first, int count)
 {
     for (int i = first; i < first + count; ++i)
-        record.add_sample(i, i + 1, i + 2, i + 3, i + 4, i + 5);
+        add_sample(record, i, i + 1, i + 2, i + 3, i + 4, i + 5);
 }
 
-void fill_record(fileinfo& record, int base)
+void fill_record(recording& record, int base)
 {
     fill_header(record, base);
     fill_arrays(record, base);
@@ -87,7 +89,7 @@ void fill_record(fileinfo& record, int base)
     add_samples(record, base, 3);
 }
 
-std::vector<int> lap_times(const fileinfo& record)
+std::vector<int> lap_times(const recording& record)
 {
     std::vector<int> times;
     for (int i = 0; i < record.lap_count; ++i)
@@ -95,7 +97,7 @@ std::vector<int> lap_times(const fileinfo& record)
     return times;
 }
 
-std::vector<std::string> lap_notes(const fileinfo& record)
+std::vector<std::string> lap_notes(const recording& record)
 {
     std::vector<std::string> notes;
     for (int i = 0; i < record.lap_count; ++i)
@@ -104,34 +106,34 @@ std::vector<std::string> lap_notes(const fileinfo& record)
 }
 
 // The header values and the note: what a merge keeps of the first recording.
-void expect_same_header(const fileinfo& expected, const fileinfo& actual)
+void expect_same_header(const recording& expected, const recording& actual)
 {
     EXPECT_EQ(actual.hrd_cols, expected.hrd_cols);
-    EXPECT_STREQ(actual.date_str, expected.date_str);
-    EXPECT_STREQ(actual.starttime_str, expected.starttime_str);
+    EXPECT_STREQ(actual.params.date_str, expected.params.date_str);
+    EXPECT_STREQ(actual.params.starttime_str, expected.params.starttime_str);
     EXPECT_EQ(actual.has_summary123, expected.has_summary123);
-    EXPECT_EQ(actual.version_no, expected.version_no);
-    EXPECT_EQ(actual.monitor, expected.monitor);
-    EXPECT_STREQ(actual.smode, expected.smode);
-    EXPECT_EQ(actual.interval, expected.interval);
-    EXPECT_EQ(as_vector(actual.upper), as_vector(expected.upper));
-    EXPECT_EQ(as_vector(actual.lower), as_vector(expected.lower));
+    EXPECT_EQ(actual.params.version_no, expected.params.version_no);
+    EXPECT_EQ(actual.params.monitor, expected.params.monitor);
+    EXPECT_STREQ(actual.params.smode, expected.params.smode);
+    EXPECT_EQ(actual.params.interval, expected.params.interval);
+    EXPECT_EQ(as_vector(actual.params.upper), as_vector(expected.params.upper));
+    EXPECT_EQ(as_vector(actual.params.lower), as_vector(expected.params.lower));
     for (int i = 0; i < 3; ++i)
-        EXPECT_STREQ(actual.timer[i], expected.timer[i]);
-    EXPECT_EQ(actual.active_limit, expected.active_limit);
-    EXPECT_EQ(actual.max_hr, expected.max_hr);
-    EXPECT_EQ(actual.rest_hr, expected.rest_hr);
-    EXPECT_EQ(actual.start_delay, expected.start_delay);
-    EXPECT_EQ(actual.vo2max, expected.vo2max);
-    EXPECT_EQ(actual.weight, expected.weight);
+        EXPECT_STREQ(actual.params.timer[i], expected.params.timer[i]);
+    EXPECT_EQ(actual.params.active_limit, expected.params.active_limit);
+    EXPECT_EQ(actual.params.max_hr, expected.params.max_hr);
+    EXPECT_EQ(actual.params.rest_hr, expected.params.rest_hr);
+    EXPECT_EQ(actual.params.start_delay, expected.params.start_delay);
+    EXPECT_EQ(actual.params.vo2max, expected.params.vo2max);
+    EXPECT_EQ(actual.params.weight, expected.params.weight);
     EXPECT_STREQ(actual.note, expected.note);
 }
 
 // Every field but the filename and the reader's state.
-void expect_same_recording(const fileinfo& expected, const fileinfo& actual)
+void expect_same_recording(const recording& expected, const recording& actual)
 {
     expect_same_header(expected, actual);
-    EXPECT_EQ(actual.length, expected.length);
+    EXPECT_EQ(actual.params.length, expected.params.length);
     ASSERT_EQ(actual.lap_count, expected.lap_count);
     for (int i = 0; i < expected.lap_count; ++i) {
         SCOPED_TRACE(testing::Message() << "lap " << i);
@@ -148,17 +150,19 @@ void expect_same_recording(const fileinfo& expected, const fileinfo& actual)
 
 class merge_test : public testing::Test {
 protected:
-    fileinfo result;
-    fileinfo first;
-    fileinfo second;
+    recording result;
+    recording first;
+    recording second;
+    console said;
+    recording_join join{result, said};
 };
 
 TEST_F(merge_test, copy_takes_everything_but_the_filename_into_samples_of_its_own)
 {
     fill_record(first, 1);
-    fileinfo twin;
+    recording twin;
     fill_record(twin, 1);
-    result = first;
+    join.start_with(first);
 
     expect_same_recording(first, result);
     EXPECT_STREQ(result.filename, "");
@@ -172,17 +176,17 @@ TEST_F(merge_test, copy_takes_everything_but_the_filename_into_samples_of_its_ow
 TEST_F(merge_test, appended_laps_follow_a_marker_on_one_time_line)
 {
     add_laps(result, {12000, 24000, 36000});
-    result.length = 36000;
+    result.params.length = 36000;
     add_laps(second, {6000, 18000});
-    second.length = 18000;
-    result += second;
+    second.params.length = 18000;
+    join.append(second);
 
     EXPECT_EQ(lap_times(result), (std::vector<int>{12000, 24000, 36000, 36000, 42000, 54000}));
     EXPECT_EQ(lap_notes(result), (std::vector<std::string>{"", "lap at 24000", "", "FILES MERGED HERE!", "",
                                                            "lap at 18000"}));
     EXPECT_EQ(as_vector(result.laps[3].values), std::vector<int>(lap_value_count, 0));
     EXPECT_EQ(as_vector(result.laps[5].values), as_vector(second.laps[1].values));
-    EXPECT_EQ(result.length, 54000);
+    EXPECT_EQ(result.params.length, 54000);
 }
 
 TEST_F(merge_test, totals_are_summed_limits_zones_and_header_kept_trips_totalled)
@@ -191,10 +195,10 @@ TEST_F(merge_test, totals_are_summed_limits_zones_and_header_kept_trips_totalled
     fill_record(second, 100);
     second.hrd_cols = 6;
     second.has_summary123 = true;
-    fileinfo twin;
+    recording twin;
     fill_record(twin, 1);
-    result = first;
-    result += second;
+    join.start_with(first);
+    join.append(second);
 
     // Six- and two-value rows are sums, four-value rows the first's.
     EXPECT_EQ(as_vector(result.summary123),
@@ -206,7 +210,7 @@ TEST_F(merge_test, totals_are_summed_limits_zones_and_header_kept_trips_totalled
     // Averages weighted by the trip times 63 and 162: (64 * 63 + 163 * 162) /
     // 225 = 135.3 and (66 * 63 + 165 * 162) / 225 = 137.3.
     EXPECT_EQ(as_vector(result.trip), (std::vector<int>{221, 223, 225, 135, 164, 137, 166, 167}));
-    EXPECT_EQ(result.length, first.length + second.length);
+    EXPECT_EQ(result.params.length, first.params.length + second.params.length);
     // hrd_cols stays the first's although the second has more columns.
     expect_same_header(twin, result);
     EXPECT_EQ(samples_of(result), (std::vector<sample_values>{{1, 2, 3, 4, 5, 6},
@@ -221,11 +225,11 @@ TEST_F(merge_test, recording_without_laps_or_samples_adds_the_marker_alone)
 {
     add_laps(first, {400, 800});
     add_samples(first, 1, 2);
-    first.length = 1000;
-    result = first;
+    first.params.length = 1000;
+    join.start_with(first);
     fill_arrays(second, 100);
-    second.length = 500;
-    result += second;
+    second.params.length = 500;
+    join.append(second);
 
     EXPECT_EQ(lap_times(result), (std::vector<int>{400, 800, 1000}));
     EXPECT_EQ(lap_notes(result), (std::vector<std::string>{"", "lap at 800", "FILES MERGED HERE!"}));
@@ -233,29 +237,29 @@ TEST_F(merge_test, recording_without_laps_or_samples_adds_the_marker_alone)
     EXPECT_EQ(result.summary123[0], 100);
     EXPECT_EQ(result.summary_th[11], 1200);
     EXPECT_EQ(as_vector(result.trip), as_vector(second.trip));
-    EXPECT_EQ(result.length, 1500);
+    EXPECT_EQ(result.params.length, 1500);
 }
 
 TEST_F(merge_test, three_recordings_line_up_end_to_end)
 {
-    fileinfo third;
+    recording third;
     add_laps(first, {100});
-    first.length = 1000;
+    first.params.length = 1000;
     add_samples(first, 10, 1);
     add_laps(second, {500, 1500});
-    second.length = 2000;
+    second.params.length = 2000;
     add_samples(second, 20, 2);
     add_laps(third, {250, 2750});
-    third.length = 3000;
+    third.params.length = 3000;
     add_samples(third, 30, 1);
-    result = first;
-    result += second;
-    result += third;
+    join.start_with(first);
+    join.append(second);
+    join.append(third);
 
     EXPECT_EQ(lap_times(result), (std::vector<int>{100, 1000, 1500, 2500, 3000, 3250, 5750}));
     EXPECT_EQ(lap_notes(result), (std::vector<std::string>{"", "FILES MERGED HERE!", "", "lap at 1500",
                                                            "FILES MERGED HERE!", "", "lap at 2750"}));
-    EXPECT_EQ(result.length, 6000);
+    EXPECT_EQ(result.params.length, 6000);
     EXPECT_EQ(samples_of(result), (std::vector<sample_values>{{10, 11, 12, 13, 14, 15},
                                                               {20, 21, 22, 23, 24, 25},
                                                               {21, 22, 23, 24, 25, 26},
@@ -271,27 +275,29 @@ TEST_F(merge_test, taking_inputs_over_joins_as_copying_them_does)
     for (const column_map& columns : {same_columns, moved_columns}) {
         SCOPED_TRACE(testing::Message() << "column 1 to " << columns.target[1]);
         const int sample_counts[] = {3, 0, 70000, 1};
-        std::vector<fileinfo> copied(std::size(sample_counts));
-        std::vector<fileinfo> taken(std::size(sample_counts));
+        std::vector<recording> copied(std::size(sample_counts));
+        std::vector<recording> taken(std::size(sample_counts));
         for (std::size_t i = 0; i < std::size(sample_counts); ++i) {
-            for (fileinfo* input : {&copied[i], &taken[i]}) {
+            for (recording* input : {&copied[i], &taken[i]}) {
                 fill_header(*input, static_cast<int>(i) + 1);
                 fill_arrays(*input, static_cast<int>(i) + 1);
                 add_laps(*input, {100, 200});
                 add_samples(*input, static_cast<int>(i) * 100000, sample_counts[i]);
             }
         }
-        fileinfo copied_result;
-        fileinfo taken_result;
-        copied_result.copy_recording(copied[0], columns);
-        taken_result.copy_recording(std::move(taken[0]), columns);
+        recording copied_result;
+        recording taken_result;
+        recording_join copying(copied_result, said);
+        recording_join taking(taken_result, said);
+        copying.start_with(copied[0], columns);
+        taking.start_with(std::move(taken[0]), columns);
         for (std::size_t i = 1; i < std::size(sample_counts); ++i) {
-            copied_result.append_recording(copied[i], columns);
-            taken_result.append_recording(std::move(taken[i]), columns);
+            copying.append(copied[i], columns);
+            taking.append(std::move(taken[i]), columns);
         }
 
         expect_same_recording(copied_result, taken_result);
-        for (const fileinfo& input : taken)
+        for (const recording& input : taken)
             EXPECT_TRUE(input.hrdata.empty());
     }
 }
@@ -313,16 +319,17 @@ TEST_F(merge_test, column_count_is_the_first_that_any_sample_row_gave)
     };
     for (const columns_case& c : cases) {
         SCOPED_TRACE(c.what);
-        fileinfo merged;
+        recording merged;
+        recording_join merging(merged, said);
         for (std::size_t i = 0; i < c.columns.size(); ++i) {
-            fileinfo recording;
-            recording.hrd_cols = c.columns[i];
+            recording part;
+            part.hrd_cols = c.columns[i];
             if (c.columns[i] > 0)
-                add_samples(recording, 1, 1);
+                add_samples(part, 1, 1);
             if (i == 0)
-                merged = recording;
+                merging.start_with(part);
             else
-                merged += recording;
+                merging.append(part);
         }
         EXPECT_EQ(merged.hrd_cols, c.expected);
     }
@@ -330,39 +337,39 @@ TEST_F(merge_test, column_count_is_the_first_that_any_sample_row_gave)
 
 TEST_F(merge_test, sums_length_and_lap_times_wrap_around)
 {
-    first.length = INT_MAX;
+    first.params.length = INT_MAX;
     first.summary123[0] = INT_MAX;
     first.summary123[31] = INT_MIN;
     first.summary_th[0] = INT_MIN;
-    result = first;
-    second.length = 1;
+    join.start_with(first);
+    second.params.length = 1;
     second.summary123[0] = 1;
     second.summary123[31] = -1;
     second.summary_th[0] = -1;
     add_laps(second, {INT_MAX});
-    result += second;
+    join.append(second);
 
-    EXPECT_EQ(result.length, INT_MIN);
+    EXPECT_EQ(result.params.length, INT_MIN);
     EXPECT_EQ(result.summary123[0], INT_MIN);
     EXPECT_EQ(result.summary123[31], INT_MAX);
     EXPECT_EQ(result.summary_th[0], INT_MAX);
     EXPECT_EQ(lap_times(result), (std::vector<int>{INT_MAX, -2}));
 }
 
-// Appends a recording of other_laps laps and length 100000 to merged, and
-// returns what that printed.
-std::string merge_output(fileinfo& merged, int other_laps)
+// Appends a recording of other_laps laps and length 100000 to what merging
+// joins, and returns what that said.
+std::string merge_output(recording_join& merging, console& said, int other_laps)
 {
-    fileinfo other;
+    recording other;
     for (int i = 0; i < other_laps; ++i)
         add_laps(other, {10 * (i + 1)});
-    other.length = 100000;
-    testing::internal::CaptureStdout();
-    merged += other;
-    return testing::internal::GetCapturedStdout();
+    other.params.length = 100000;
+    said.clear();
+    merging.append(other);
+    return said.text();
 }
 
-void add_lap_count(fileinfo& record, int count)
+void add_lap_count(recording& record, int count)
 {
     for (int i = 0; i < count; ++i)
         add_laps(record, {i});
@@ -385,44 +392,45 @@ TEST_F(merge_test, laps_beyond_the_table_are_left_out_with_one_warning)
     };
     for (const limit_case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.laps_before << " laps, then " << c.other_laps);
-        fileinfo merged;
+        recording merged;
+        recording_join merging(merged, said);
         add_lap_count(merged, c.laps_before);
-        merged.length = 7;
-        EXPECT_EQ(merge_output(merged, c.other_laps), c.output);
+        merged.params.length = 7;
+        EXPECT_EQ(merge_output(merging, said, c.other_laps), c.output);
         EXPECT_EQ(merged.lap_count, std::min(max_laps, c.laps_before + 1 + c.other_laps));
-        EXPECT_EQ(merged.length, 100007);
+        EXPECT_EQ(merged.params.length, 100007);
     }
 }
 
 TEST_F(merge_test, laps_left_out_after_an_exact_fill_are_reported)
 {
     add_lap_count(result, 1000);
-    std::string output = merge_output(result, 23);
-    output += merge_output(result, 1);
-    output += merge_output(result, 1);
+    std::string output = merge_output(join, said, 23);
+    output += merge_output(join, said, 1);
+    output += merge_output(join, said, 1);
     EXPECT_EQ(output, warning);
 }
 
 TEST_F(merge_test, full_lap_table_still_merges_everything_else)
 {
     add_lap_count(result, 1000);
-    result.length = 1;
-    std::string output = merge_output(result, 30);
-    output += merge_output(result, 5);
-    second.length = 2;
+    result.params.length = 1;
+    std::string output = merge_output(join, said, 30);
+    output += merge_output(join, said, 5);
+    second.params.length = 2;
     add_samples(second, 5, 2);
     second.summary123[0] = 9;
     second.trip[7] = 8;
-    testing::internal::CaptureStdout();
-    result += second;
-    output += testing::internal::GetCapturedStdout();
+    said.clear();
+    join.append(second);
+    output += said.text();
 
     EXPECT_EQ(output, warning);
     ASSERT_EQ(result.lap_count, max_laps);
     EXPECT_STREQ(result.laps[1000].note, "FILES MERGED HERE!");
     // The last lap that fit is the first appended recording's 23rd, moved on.
     EXPECT_EQ(result.laps[max_laps - 1].time, 230 + 1);
-    EXPECT_EQ(result.length, 1 + 100000 + 100000 + 2);
+    EXPECT_EQ(result.params.length, 1 + 100000 + 100000 + 2);
     EXPECT_EQ(samples_of(result), samples_of(second));
     EXPECT_EQ(result.summary123[0], 9);
     EXPECT_EQ(result.trip[7], 8);

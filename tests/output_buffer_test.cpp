@@ -5,7 +5,7 @@
 #include <climits>
 #include <string>
 
-#include "fileinfo.h"
+#include "recording.h"
 #include "output_buffer.h"
 
 namespace {

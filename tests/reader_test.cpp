@@ -1,4 +1,4 @@
-// The HRM reader: read_file and parse_line, from files written into a fresh
+// The HRM reader: files and texts, from files written into a fresh
 // temporary directory, with the whole console text compared.
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@
 #include <unistd.h>
 #endif
 
-#include "fileinfo.h"
+#include "recording.h"
 #include "test_helpers.h"
 
 namespace {
@@ -107,11 +107,11 @@ std::vector<int> lap_values(const lap& entry)
 }
 
 // Every field but the file name, every lap of the table and every sample.
-void expect_same_record(const fileinfo& expected, const fileinfo& actual)
+void expect_same_record(const recording& expected, const recording& actual)
 {
     EXPECT_EQ(expected.hrd_cols, actual.hrd_cols);
-    EXPECT_STREQ(expected.date_str, actual.date_str);
-    EXPECT_STREQ(expected.starttime_str, actual.starttime_str);
+    EXPECT_STREQ(expected.params.date_str, actual.params.date_str);
+    EXPECT_STREQ(expected.params.starttime_str, actual.params.starttime_str);
     EXPECT_EQ(expected.has_summary123, actual.has_summary123);
     EXPECT_EQ(expected.lap_count, actual.lap_count);
     for (int i = 0; i < max_laps; ++i) {
@@ -121,23 +121,21 @@ void expect_same_record(const fileinfo& expected, const fileinfo& actual)
         EXPECT_STREQ(expected.laps[i].note, actual.laps[i].note);
     }
     EXPECT_EQ(samples_of(expected), samples_of(actual));
-    EXPECT_EQ(expected.parse_section, actual.parse_section);
-    EXPECT_EQ(expected.parse_row, actual.parse_row);
-    EXPECT_EQ(expected.version_no, actual.version_no);
-    EXPECT_EQ(expected.monitor, actual.monitor);
-    EXPECT_STREQ(expected.smode, actual.smode);
-    EXPECT_EQ(expected.length, actual.length);
-    EXPECT_EQ(expected.interval, actual.interval);
-    EXPECT_EQ(as_vector(expected.upper), as_vector(actual.upper));
-    EXPECT_EQ(as_vector(expected.lower), as_vector(actual.lower));
+    EXPECT_EQ(expected.params.version_no, actual.params.version_no);
+    EXPECT_EQ(expected.params.monitor, actual.params.monitor);
+    EXPECT_STREQ(expected.params.smode, actual.params.smode);
+    EXPECT_EQ(expected.params.length, actual.params.length);
+    EXPECT_EQ(expected.params.interval, actual.params.interval);
+    EXPECT_EQ(as_vector(expected.params.upper), as_vector(actual.params.upper));
+    EXPECT_EQ(as_vector(expected.params.lower), as_vector(actual.params.lower));
     for (int i = 0; i < 3; ++i)
-        EXPECT_STREQ(expected.timer[i], actual.timer[i]) << "timer " << i;
-    EXPECT_EQ(expected.active_limit, actual.active_limit);
-    EXPECT_EQ(expected.max_hr, actual.max_hr);
-    EXPECT_EQ(expected.rest_hr, actual.rest_hr);
-    EXPECT_EQ(expected.start_delay, actual.start_delay);
-    EXPECT_EQ(expected.vo2max, actual.vo2max);
-    EXPECT_EQ(expected.weight, actual.weight);
+        EXPECT_STREQ(expected.params.timer[i], actual.params.timer[i]) << "timer " << i;
+    EXPECT_EQ(expected.params.active_limit, actual.params.active_limit);
+    EXPECT_EQ(expected.params.max_hr, actual.params.max_hr);
+    EXPECT_EQ(expected.params.rest_hr, actual.params.rest_hr);
+    EXPECT_EQ(expected.params.start_delay, actual.params.start_delay);
+    EXPECT_EQ(expected.params.vo2max, actual.params.vo2max);
+    EXPECT_EQ(expected.params.weight, actual.params.weight);
     EXPECT_STREQ(expected.note, actual.note);
     EXPECT_EQ(as_vector(expected.summary123), as_vector(actual.summary123));
     EXPECT_EQ(as_vector(expected.summary_th), as_vector(actual.summary_th));
@@ -152,24 +150,25 @@ std::vector<int> counting(int first, int count)
     return values;
 }
 
-// Reads into record with the console captured. If read_file blocks (on a
-// FIFO, say), opening the file for writing releases it, so that the test
-// fails instead of hanging.
-int read_capturing(fileinfo& record, const std::string& path, std::string& console)
+// Reads into record with the console captured; 0 when the file was read.
+// If reading blocks (on a FIFO, say), opening the file for writing releases
+// it, so that the test fails instead of hanging.
+int read_capturing(recording& record, const std::string& path, std::string& console_text)
 {
-    testing::internal::CaptureStdout();
-    auto reading = std::async(std::launch::async, [&record, &path] { return record.read_file(path.c_str()); });
+    console said;
+    auto reading =
+        std::async(std::launch::async, [&record, &path, &said] { return read_hrm_file(path.c_str(), record, said); });
     if (reading.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
-        ADD_FAILURE() << "read_file blocked on " << path;
+        ADD_FAILURE() << "reading blocked on " << path;
 #ifndef _WIN32
         const int descriptor = open(path.c_str(), O_WRONLY);
         if (descriptor >= 0)
             close(descriptor);
 #endif
     }
-    const int result = reading.get();
-    console = testing::internal::GetCapturedStdout();
-    return result;
+    const bool read = reading.get();
+    console_text = said.text();
+    return read ? 0 : 1;
 }
 
 class reader_test : public testing::Test {
@@ -178,7 +177,7 @@ protected:
     void read(const std::string& contents, const std::string& name = "test.hrm")
     {
         write_text_file(name, contents);
-        result = read_capturing(record, name, console);
+        result = read_capturing(record, name, console_text);
     }
 
     // The console text of reading "test.hrm" with these echoes.
@@ -188,8 +187,8 @@ protected:
     }
 
     scoped_temp_dir directory;
-    fileinfo record;
-    std::string console;
+    recording record;
+    std::string console_text;
     int result = -1;
 };
 
@@ -198,26 +197,26 @@ TEST_F(reader_test, reads_every_key_and_section)
     read(full_recording);
 
     EXPECT_EQ(0, result);
-    EXPECT_EQ(reading_test_hrm(full_recording_console), console);
+    EXPECT_EQ(reading_test_hrm(full_recording_console), console_text);
     EXPECT_STREQ("test.hrm", record.filename);
-    EXPECT_EQ(106, record.version_no);
-    EXPECT_EQ(12, record.monitor);
-    EXPECT_STREQ("111000100", record.smode);
-    EXPECT_STREQ("20240317", record.date_str);
-    EXPECT_STREQ("9:05:30.0", record.starttime_str);
-    EXPECT_EQ(37234, record.length);
-    EXPECT_EQ(5, record.interval);
-    EXPECT_EQ((std::vector<int>{150, 160, 170}), as_vector(record.upper));
-    EXPECT_EQ((std::vector<int>{120, 130, 140}), as_vector(record.lower));
-    EXPECT_STREQ("0:01:00.0", record.timer[0]);
-    EXPECT_STREQ("0:02:00.0", record.timer[1]);
-    EXPECT_STREQ("0:03:00.0", record.timer[2]);
-    EXPECT_EQ(1, record.active_limit);
-    EXPECT_EQ(190, record.max_hr);
-    EXPECT_EQ(48, record.rest_hr);
-    EXPECT_EQ(7, record.start_delay);
-    EXPECT_EQ(58, record.vo2max);
-    EXPECT_EQ(71, record.weight);
+    EXPECT_EQ(106, record.params.version_no);
+    EXPECT_EQ(12, record.params.monitor);
+    EXPECT_STREQ("111000100", record.params.smode);
+    EXPECT_STREQ("20240317", record.params.date_str);
+    EXPECT_STREQ("9:05:30.0", record.params.starttime_str);
+    EXPECT_EQ(37234, record.params.length);
+    EXPECT_EQ(5, record.params.interval);
+    EXPECT_EQ((std::vector<int>{150, 160, 170}), as_vector(record.params.upper));
+    EXPECT_EQ((std::vector<int>{120, 130, 140}), as_vector(record.params.lower));
+    EXPECT_STREQ("0:01:00.0", record.params.timer[0]);
+    EXPECT_STREQ("0:02:00.0", record.params.timer[1]);
+    EXPECT_STREQ("0:03:00.0", record.params.timer[2]);
+    EXPECT_EQ(1, record.params.active_limit);
+    EXPECT_EQ(190, record.params.max_hr);
+    EXPECT_EQ(48, record.params.rest_hr);
+    EXPECT_EQ(7, record.params.start_delay);
+    EXPECT_EQ(58, record.params.vo2max);
+    EXPECT_EQ(71, record.params.weight);
     EXPECT_STREQ("Hill repeats, windy", record.note);
 
     EXPECT_EQ(2, record.lap_count);
@@ -242,7 +241,6 @@ TEST_F(reader_test, reads_every_key_and_section)
     EXPECT_EQ((std::vector<sample_values>{
                   {120, 250, 300, 0, 180, 90}, {121, 252, 301, 5, 190, 91}, {122, 254, 302, 10, 200, 92}}),
               samples_of(record));
-    EXPECT_EQ(0, record.parse_section);
 }
 
 // Text in memory reads as the same text in a file does, with the same
@@ -253,13 +251,13 @@ TEST_F(reader_test, text_in_memory_reads_like_a_file)
     for (const std::string& text : texts) {
         SCOPED_TRACE(text.substr(0, 20));
         write_text_file("test.hrm", text);
-        fileinfo from_file;
-        ASSERT_EQ(0, read_capturing(from_file, "test.hrm", console));
-        fileinfo from_memory;
+        recording from_file;
+        ASSERT_EQ(0, read_capturing(from_file, "test.hrm", console_text));
+        recording from_memory;
         copy_text(from_memory.filename, sizeof from_memory.filename, "memory.hrm");
-        testing::internal::CaptureStdout();
-        from_memory.read_text(text);
-        EXPECT_EQ(reading_test_hrm(testing::internal::GetCapturedStdout()), console);
+        console said;
+        read_hrm_text(text, from_memory, said);
+        EXPECT_EQ(reading_test_hrm(said.text()), console_text);
         EXPECT_STREQ("memory.hrm", from_memory.filename);
         expect_same_record(from_file, from_memory);
     }
@@ -270,8 +268,8 @@ TEST_F(reader_test, empty_file_reads_as_nothing)
     read("");
 
     EXPECT_EQ(0, result);
-    EXPECT_EQ(reading_test_hrm(""), console);
-    fileinfo fresh;
+    EXPECT_EQ(reading_test_hrm(""), console_text);
+    recording fresh;
     expect_same_record(fresh, record);
 }
 
@@ -292,11 +290,11 @@ TEST_F(reader_test, refuses_what_it_cannot_open_as_a_regular_file)
 #endif
     for (const char* path : paths) {
         SCOPED_TRACE(path);
-        fileinfo refused;
-        EXPECT_EQ(1, read_capturing(refused, path, console));
-        EXPECT_EQ("\n! ERROR: Couldn't open file \"" + std::string(path) + "\"", console);
+        recording refused;
+        EXPECT_EQ(1, read_capturing(refused, path, console_text));
+        EXPECT_EQ("\n! ERROR: Couldn't open file \"" + std::string(path) + "\"", console_text);
         EXPECT_STREQ(path, refused.filename);
-        fileinfo fresh;
+        recording fresh;
         expect_same_record(fresh, refused);
     }
 }
@@ -304,7 +302,7 @@ TEST_F(reader_test, refuses_what_it_cannot_open_as_a_regular_file)
 TEST_F(reader_test, crlf_line_ends_read_like_lf)
 {
     read(full_recording);
-    fileinfo from_crlf;
+    recording from_crlf;
     std::string crlf_console;
     write_text_file("crlf.hrm", with_crlf(full_recording));
     EXPECT_EQ(0, read_capturing(from_crlf, "crlf.hrm", crlf_console));
@@ -324,17 +322,16 @@ TEST_F(reader_test, keys_are_found_anywhere_and_read_from_their_length)
          "RestHR=50 [HRData]\n"     // a key line opens no section
          "12\t34\n");
 
-    EXPECT_EQ(5, record.version_no);
-    EXPECT_EQ(0, record.vo2max);
-    EXPECT_EQ(0, record.max_hr);
-    EXPECT_EQ(1, record.upper[0]);
-    EXPECT_EQ(0, record.lower[0]);
-    EXPECT_EQ(8, record.upper[1]); // read from "8 Upper2=9"
-    EXPECT_STREQ("", record.timer[1]);
-    EXPECT_EQ(50, record.rest_hr);
-    EXPECT_EQ(0, record.parse_section);
+    EXPECT_EQ(5, record.params.version_no);
+    EXPECT_EQ(0, record.params.vo2max);
+    EXPECT_EQ(0, record.params.max_hr);
+    EXPECT_EQ(1, record.params.upper[0]);
+    EXPECT_EQ(0, record.params.lower[0]);
+    EXPECT_EQ(8, record.params.upper[1]); // read from "8 Upper2=9"
+    EXPECT_STREQ("", record.params.timer[1]);
+    EXPECT_EQ(50, record.params.rest_hr);
     EXPECT_TRUE(samples_of(record).empty());
-    EXPECT_EQ(reading_test_hrm(""), console);
+    EXPECT_EQ(reading_test_hrm(""), console_text);
 }
 
 // A key that comes again overwrites its value; the date and start time are
@@ -353,14 +350,14 @@ TEST_F(reader_test, repeated_and_long_texts)
          "Timer2=22222222222222222222\n"
          "Timer3=33333333333333333333\n");
 
-    EXPECT_EQ(reading_test_hrm(" - 20240101, 7:00:00.0 - 2024-03-17 a lo, 10:11:12.3 local summer time"), console);
-    EXPECT_EQ(72, record.weight);
-    EXPECT_STREQ("2024-03-17 a lo", record.date_str);
-    EXPECT_STREQ("10:11:12.3 loca", record.starttime_str);
-    EXPECT_STREQ("0123456789abcde", record.smode);
-    EXPECT_STREQ("111111111111111", record.timer[0]);
-    EXPECT_STREQ("222222222222222", record.timer[1]);
-    EXPECT_STREQ("333333333333333", record.timer[2]);
+    EXPECT_EQ(reading_test_hrm(" - 20240101, 7:00:00.0 - 2024-03-17 a lo, 10:11:12.3 local summer time"), console_text);
+    EXPECT_EQ(72, record.params.weight);
+    EXPECT_STREQ("2024-03-17 a lo", record.params.date_str);
+    EXPECT_STREQ("10:11:12.3 loca", record.params.starttime_str);
+    EXPECT_STREQ("0123456789abcde", record.params.smode);
+    EXPECT_STREQ("111111111111111", record.params.timer[0]);
+    EXPECT_STREQ("222222222222222", record.params.timer[1]);
+    EXPECT_STREQ("333333333333333", record.params.timer[2]);
 }
 
 // Keys are read in every line outside the known sections: without a
@@ -382,14 +379,14 @@ TEST_F(reader_test, keys_count_only_outside_known_sections)
          "\n"
          "Interval=15\n");
 
-    EXPECT_EQ(180, record.max_hr);
-    EXPECT_EQ(45, record.rest_hr);
-    EXPECT_EQ(80, record.weight);
-    EXPECT_EQ(0, record.version_no);
+    EXPECT_EQ(180, record.params.max_hr);
+    EXPECT_EQ(45, record.params.rest_hr);
+    EXPECT_EQ(80, record.params.weight);
+    EXPECT_EQ(0, record.params.version_no);
     EXPECT_STREQ("Version=9", record.note);
-    EXPECT_EQ(0, record.monitor);
+    EXPECT_EQ(0, record.params.monitor);
     EXPECT_EQ((std::vector<int>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}), as_vector(record.hrzones));
-    EXPECT_EQ(15, record.interval); // the empty line closed [HRZones]
+    EXPECT_EQ(15, record.params.interval); // the empty line closed [HRZones]
     EXPECT_TRUE(samples_of(record).empty());
 }
 
@@ -409,8 +406,6 @@ TEST_F(reader_test, headers_open_sections_only_outside_them)
     EXPECT_EQ((std::vector<sample_values>{{1, 2, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}}), samples_of(record));
     EXPECT_EQ(1, record.hrd_cols);
     EXPECT_EQ((std::vector<int>{5, 0, 7, 0, 0, 0, 0, 0, 0, 0, 0}), as_vector(record.hrzones));
-    EXPECT_EQ(3, record.parse_section);
-    EXPECT_EQ(3, record.parse_row);
 }
 
 // [Trip] takes exactly eight lines whatever they hold, so an empty line is
@@ -468,9 +463,9 @@ TEST_F(reader_test, hrdata_rows_of_every_shape)
     };
     for (const hrdata_case& c : cases) {
         SCOPED_TRACE(c.comment);
-        fileinfo rows_read;
+        recording rows_read;
         write_text_file("rows.hrm", "[HRData]\n" + c.rows);
-        read_capturing(rows_read, "rows.hrm", console);
+        read_capturing(rows_read, "rows.hrm", console_text);
         EXPECT_EQ(c.samples, samples_of(rows_read));
         EXPECT_EQ(c.hrd_cols, rows_read.hrd_cols);
     }
@@ -491,9 +486,9 @@ TEST_F(reader_test, summary123_without_rows_clears_its_flag)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.comment);
-        fileinfo summary;
+        recording summary;
         write_text_file("summary.hrm", c.text);
-        read_capturing(summary, "summary.hrm", console);
+        read_capturing(summary, "summary.hrm", console_text);
         EXPECT_EQ(c.has_summary123, summary.has_summary123);
     }
 }
@@ -588,7 +583,7 @@ TEST_F(reader_test, laps_count_after_their_fifth_row)
 
 std::string lap_rows(int time)
 {
-    return std::string(fileinfo::time_int2str(time)) + "\t1\t2\t3\t4\n5\n6\n7\n8\n";
+    return std::string(time_int2str(time)) + "\t1\t2\t3\t4\n5\n6\n7\n8\n";
 }
 
 // Laps beyond the table are ignored: they neither count nor overwrite the
@@ -627,7 +622,7 @@ TEST_F(reader_test, note_fills_up_to_its_capacity)
          "\nd\n\nMaxHR=181\n");
 
     EXPECT_EQ(std::string(1000, 'a') + std::string(1000, 'b') + std::string(47, 'c'), record.note);
-    EXPECT_EQ(181, record.max_hr);
+    EXPECT_EQ(181, record.params.max_hr);
 }
 
 // A line is read whole, however long: no piece of it is taken for a line of
@@ -639,16 +634,16 @@ TEST_F(reader_test, long_lines_are_read_whole)
         const std::string row = "1\t2\t3\t4\t5\t" + std::string(length - 11, ' ') + "6";
         const std::string note_line = std::string(length, 'x');
         ASSERT_EQ(length, row.size());
-        fileinfo long_lines;
+        recording long_lines;
         write_text_file("long.hrm", "[Note]\n" + note_line + "\nend\n\n"
                                     "[HRData]\n" + row + "\n7\t8\n" + row + "\n\n"
                                     "MaxHR=181\n");
-        EXPECT_EQ(0, read_capturing(long_lines, "long.hrm", console));
+        EXPECT_EQ(0, read_capturing(long_lines, "long.hrm", console_text));
 
         EXPECT_EQ((note_line + "end").substr(0, note_width - 1), long_lines.note);
         EXPECT_EQ((std::vector<sample_values>{{1, 2, 3, 4, 5, 6}, {7, 8, 0, 0, 0, 0}, {1, 2, 3, 4, 5, 6}}),
                   samples_of(long_lines));
-        EXPECT_EQ(181, long_lines.max_hr);
+        EXPECT_EQ(181, long_lines.params.max_hr);
     }
 }
 
@@ -664,18 +659,18 @@ TEST_F(reader_test, rows_across_reading_blocks_and_at_the_end_of_the_file)
             text += std::to_string(i % 1000) + "\t" + std::to_string(i % 7) + (i + 1 < count ? line_end : last_end);
         return text;
     };
-    fileinfo longer;
+    recording longer;
     write_text_file("longer.hrm", rows_text(250000, "\n", "\n"));
-    read_capturing(longer, "longer.hrm", console);
+    read_capturing(longer, "longer.hrm", console_text);
     const std::string line_ends[] = {"\n", "\r\n"};
     const std::string last_ends[] = {"", "\n", "\r\n", "\n\n", "\r\n\r\n"};
     for (const std::string& line_end : line_ends) {
         for (const std::string& last_end : last_ends) {
             SCOPED_TRACE(testing::Message() << testing::PrintToString(line_end) << " and last "
                                             << testing::PrintToString(last_end));
-            fileinfo rows_read;
+            recording rows_read;
             write_text_file("rows.hrm", rows_text(100000, line_end, last_end));
-            read_capturing(rows_read, "rows.hrm", console);
+            read_capturing(rows_read, "rows.hrm", console_text);
             const std::vector<sample_values> samples = samples_of(rows_read);
             ASSERT_EQ(samples.size(), 100000u);
             for (int i = 0; i < 100000; ++i) {
@@ -694,12 +689,12 @@ TEST_F(reader_test, long_path_is_opened_whole)
     std::filesystem::create_directories(folder);
     const std::string path = folder + "/ride.hrm";
     write_text_file(path, "Date=20240317\n");
-    fileinfo long_named;
+    recording long_named;
 
-    EXPECT_EQ(0, read_capturing(long_named, path, console));
+    EXPECT_EQ(0, read_capturing(long_named, path, console_text));
     const std::string kept = path.substr(0, filename_width - 1);
     EXPECT_EQ(kept, long_named.filename);
-    EXPECT_EQ("\nReading file \"" + kept + "\" - 20240317", console);
+    EXPECT_EQ("\nReading file \"" + kept + "\" - 20240317", console_text);
 }
 
 // Line ends: a line feed, then one carriage return before it, are removed;
@@ -718,8 +713,8 @@ TEST_F(reader_test, line_ends)
          "3\t4");   // no line feed at the end of the file
 
     EXPECT_STREQ("ab\rc\rde", record.note);
-    EXPECT_STREQ("20240317", record.date_str);
-    EXPECT_EQ(reading_test_hrm(" - 20240317"), console);
+    EXPECT_STREQ("20240317", record.params.date_str);
+    EXPECT_EQ(reading_test_hrm(" - 20240317"), console_text);
     EXPECT_EQ((std::vector<sample_values>{{1, 2, 0, 0, 0, 0}, {3, 4, 0, 0, 0, 0}}), samples_of(record));
 }
 
@@ -735,62 +730,44 @@ TEST_F(reader_test, last_line_without_line_feed_is_read)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.text));
-        fileinfo unterminated;
+        recording unterminated;
         write_text_file("last.hrm", c.text);
-        read_capturing(unterminated, "last.hrm", console);
-        EXPECT_EQ("\nReading file \"last.hrm\"" + c.console, console);
+        read_capturing(unterminated, "last.hrm", console_text);
+        EXPECT_EQ("\nReading file \"last.hrm\"" + c.console, console_text);
     }
 }
 
-struct parse_line_case {
-    const char* comment;
-    int section;
-    const char* line;
-    int result;
-    int section_after;
-};
-
-TEST_F(reader_test, parse_line_result_and_next_state)
+// An empty line, in either line end, ends every section but [Trip], where it
+// is a value. What follows the section then reads as [Params] again.
+TEST_F(reader_test, an_empty_line_ends_a_section)
 {
-    const parse_line_case cases[] = {
-        {"empty line outside sections", 0, "", 0, 0},
-        {"empty line in [Summary-123]", 1, "", 1, 0},
-        {"empty line in [Summary-TH]", 2, "", 1, 0},
-        {"empty line in [HRZones]", 3, "", 1, 0},
-        {"empty line in [Trip] is a value", 4, "", 0, 4},
-        {"empty line in [HRData]", 5, "", 1, 0},
-        {"empty line in [Note]", 6, "", 1, 0},
-        {"empty line in [IntTimes]", 7, "", 1, 0},
-        {"empty line in [IntNotes]", 8, "", 1, 0},
-        {"empty line in [SwapTimes]", 9, "", 1, 0},
-        {"a line end alone is an empty line", 5, "\n", 1, 0},
-        {"CR LF alone is an empty line", 6, "\r\n", 1, 0},
-        {"a carriage return alone too", 7, "\r", 1, 0},
-        {"a blank is not empty", 5, " \n", 0, 5},
-        {"a body line", 5, "1\t2\n", 0, 5},
-        {"a skipped body line", 9, "anything\n", 0, 9},
-        {"a header", 0, "[HRData]\n", 0, 5},
-        {"a key", 0, "MaxHR=180\n", 0, 0},
-        {"a line of [Params]", 0, "[Params]\n", 0, 0},
+    struct section_end_case {
+        const char* lines;
+        bool ended;
     };
-    for (const parse_line_case& c : cases) {
-        SCOPED_TRACE(c.comment);
-        fileinfo parsing;
-        parsing.parse_section = c.section;
-        std::string line = c.line;
-        EXPECT_EQ(c.result, parsing.parse_line(line.data()));
-        EXPECT_EQ(c.section_after, parsing.parse_section);
+    const section_end_case cases[] = {
+        {"[Summary-123]\n\n", true},
+        {"[Summary-TH]\n\n", true},
+        {"[HRZones]\n\n", true},
+        {"[HRData]\n\n", true},
+        {"[Note]\n\n", true},
+        {"[IntTimes]\n\n", true},
+        {"[IntNotes]\n\n", true},
+        {"[SwapTimes]\n\n", true},
+        {"[HRData]\r\n\r\n", true},
+        {"[Note]\r\n\r\n", true},
+        {"[Params]\n", true},
+        {"[Trip]\n\n", false},
+        {"[HRData]\n \n", false},
+        {"[HRData]\n1\t2\n", false},
+        {"[SwapTimes]\nanything\n", false},
+    };
+    for (const section_end_case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        recording parsed;
+        read_text_into(parsed, std::string(c.lines) + "MaxHR=180\n");
+        EXPECT_EQ(parsed.params.max_hr, c.ended ? 180 : 0);
     }
-}
-
-// parse_line removes the line end in place.
-TEST_F(reader_test, parse_line_strips_the_line_end_in_place)
-{
-    char line[] = "Date=20240317\r\n";
-    testing::internal::CaptureStdout();
-    record.parse_line(line);
-    EXPECT_EQ(" - 20240317", testing::internal::GetCapturedStdout());
-    EXPECT_STREQ("Date=20240317", line);
 }
 
 // Every prefix of a valid recording, in either line end, reads without
@@ -798,21 +775,21 @@ TEST_F(reader_test, parse_line_strips_the_line_end_in_place)
 TEST_F(reader_test, every_prefix_of_a_recording_reads)
 {
     std::size_t reads = 0;
-    testing::internal::CaptureStdout();
+    console said;
     for (const std::string& text : {full_recording, with_crlf(full_recording)}) {
         for (std::size_t length = 0; length <= text.size(); ++length, ++reads) {
-            fileinfo prefix_read;
+            recording prefix_read;
             write_text_file("prefix.hrm", text.substr(0, length));
-            EXPECT_EQ(0, prefix_read.read_file("prefix.hrm")) << "prefix of " << length << " bytes";
+            EXPECT_TRUE(read_hrm_file("prefix.hrm", prefix_read, said)) << "prefix of " << length << " bytes";
         }
     }
-    console = testing::internal::GetCapturedStdout();
+    console_text = said.text();
     std::size_t reading_lines = 0;
-    for (std::size_t at = console.find("\nReading file \"prefix.hrm\""); at != std::string::npos;
-         at = console.find("\nReading file \"prefix.hrm\"", at + 1))
+    for (std::size_t at = console_text.find("\nReading file \"prefix.hrm\""); at != std::string::npos;
+         at = console_text.find("\nReading file \"prefix.hrm\"", at + 1))
         ++reading_lines;
     EXPECT_EQ(reads, reading_lines);
-    EXPECT_EQ(std::string::npos, console.find("ERROR"));
+    EXPECT_EQ(std::string::npos, console_text.find("ERROR"));
 }
 
 struct real_recording {
@@ -868,18 +845,18 @@ TEST_F(reader_test, real_recordings_read_alike_with_lf_and_crlf)
         }
         ++recordings_read;
         const std::string path = entry.path().string();
-        fileinfo from_lf;
-        ASSERT_EQ(0, read_capturing(from_lf, path, console));
+        recording from_lf;
+        ASSERT_EQ(0, read_capturing(from_lf, path, console_text));
         const std::string echoes = std::string(" - ") + expected->date + ", " + expected->start;
-        EXPECT_EQ("\nReading file \"" + path + "\"" + echoes, console);
+        EXPECT_EQ("\nReading file \"" + path + "\"" + echoes, console_text);
         EXPECT_EQ(expected->hrd_cols, from_lf.hrd_cols);
         EXPECT_EQ(expected->samples, samples_of(from_lf).size());
         EXPECT_EQ(expected->laps, from_lf.lap_count);
 
         write_text_file(name, with_crlf(read_text_file(path)));
-        fileinfo from_crlf;
-        ASSERT_EQ(0, read_capturing(from_crlf, name, console));
-        EXPECT_EQ("\nReading file \"" + name + "\"" + echoes, console);
+        recording from_crlf;
+        ASSERT_EQ(0, read_capturing(from_crlf, name, console_text));
+        EXPECT_EQ("\nReading file \"" + name + "\"" + echoes, console_text);
         expect_same_record(from_lf, from_crlf);
     }
     EXPECT_EQ(std::size(real_recordings), recordings_read);

@@ -8,7 +8,8 @@
 #include <new>
 #include <string>
 
-#include "fileinfo.h"
+#include "recording.h"
+#include "time_text.h"
 #include "test_helpers.h"
 
 namespace {
@@ -24,35 +25,33 @@ bool is_fresh_lap(const lap& entry)
     return entry.time == 0 && all_zero(entry.values) && entry.note[0] == '\0';
 }
 
-void expect_fresh(const fileinfo& record)
+void expect_fresh(const recording& record)
 {
     EXPECT_EQ(0, record.hrd_cols);
     EXPECT_STREQ("", record.filename);
-    EXPECT_STREQ("", record.date_str);
-    EXPECT_STREQ("", record.starttime_str);
+    EXPECT_STREQ("", record.params.date_str);
+    EXPECT_STREQ("", record.params.starttime_str);
     EXPECT_TRUE(record.has_summary123);
     EXPECT_EQ(0, record.lap_count);
     for (int i = 0; i < max_laps; ++i)
         EXPECT_TRUE(is_fresh_lap(record.laps[i])) << "lap " << i;
     EXPECT_TRUE(record.hrdata.empty());
     EXPECT_EQ(record.hrdata.begin(), record.hrdata.end());
-    EXPECT_EQ(0, record.parse_section);
-    EXPECT_EQ(0, record.parse_row);
-    EXPECT_EQ(0, record.version_no);
-    EXPECT_EQ(0, record.monitor);
-    EXPECT_STREQ("", record.smode);
-    EXPECT_EQ(0, record.length);
-    EXPECT_EQ(0, record.interval);
-    EXPECT_TRUE(all_zero(record.upper));
-    EXPECT_TRUE(all_zero(record.lower));
-    for (const char* timer : record.timer)
+    EXPECT_EQ(0, record.params.version_no);
+    EXPECT_EQ(0, record.params.monitor);
+    EXPECT_STREQ("", record.params.smode);
+    EXPECT_EQ(0, record.params.length);
+    EXPECT_EQ(0, record.params.interval);
+    EXPECT_TRUE(all_zero(record.params.upper));
+    EXPECT_TRUE(all_zero(record.params.lower));
+    for (const char* timer : record.params.timer)
         EXPECT_STREQ("", timer);
-    EXPECT_EQ(0, record.active_limit);
-    EXPECT_EQ(0, record.max_hr);
-    EXPECT_EQ(0, record.rest_hr);
-    EXPECT_EQ(0, record.start_delay);
-    EXPECT_EQ(0, record.vo2max);
-    EXPECT_EQ(0, record.weight);
+    EXPECT_EQ(0, record.params.active_limit);
+    EXPECT_EQ(0, record.params.max_hr);
+    EXPECT_EQ(0, record.params.rest_hr);
+    EXPECT_EQ(0, record.params.start_delay);
+    EXPECT_EQ(0, record.params.vo2max);
+    EXPECT_EQ(0, record.params.weight);
     EXPECT_STREQ("", record.note);
     EXPECT_TRUE(all_zero(record.summary123));
     EXPECT_TRUE(all_zero(record.summary_th));
@@ -62,7 +61,7 @@ void expect_fresh(const fileinfo& record)
 
 TEST(record_test, fresh_record_is_empty)
 {
-    const fileinfo record;
+    const recording record;
     expect_fresh(record);
 }
 
@@ -70,11 +69,11 @@ TEST(record_test, fresh_record_is_empty)
 // full of stale bytes is as empty as one built over zeroed memory.
 TEST(record_test, fresh_record_owes_nothing_to_its_memory)
 {
-    alignas(fileinfo) unsigned char storage[sizeof(fileinfo)];
+    alignas(recording) unsigned char storage[sizeof(recording)];
     std::memset(storage, 0xA5, sizeof storage);
-    const fileinfo* record = new (storage) fileinfo;
+    const recording* record = new (storage) recording;
     expect_fresh(*record);
-    record->~fileinfo();
+    record->~recording();
 }
 
 // The table hands out laps as they are written; every lap not written stays
@@ -82,14 +81,14 @@ TEST(record_test, fresh_record_owes_nothing_to_its_memory)
 // the table grows.
 TEST(record_test, lap_table_keeps_written_laps_and_zeros_the_rest)
 {
-    fileinfo record;
+    recording record;
     record.laps[0].time = 11;
     std::strcpy(record.laps[0].note, "first");
     record.laps[600].values[26] = 22;
     record.laps[max_laps - 1].time = 33;
     std::strcpy(record.laps[max_laps - 1].note, "last");
 
-    const fileinfo& read_only = record;
+    const recording& read_only = record;
     EXPECT_EQ(11, read_only.laps[0].time);
     EXPECT_STREQ("first", read_only.laps[0].note);
     EXPECT_EQ(22, read_only.laps[600].values[26]);
@@ -101,12 +100,12 @@ TEST(record_test, lap_table_keeps_written_laps_and_zeros_the_rest)
     }
 }
 
-TEST(record_test, add_sample_appends_in_call_order)
+TEST(record_test, samples_keep_the_order_they_were_added_in)
 {
-    fileinfo record;
-    EXPECT_EQ(0, record.add_sample(1, 2, 3, 4, 5, 6));
-    EXPECT_EQ(0, record.add_sample(-1, -2, -3, -4, -5, -6));
-    EXPECT_EQ(0, record.add_sample(INT_MAX, INT_MIN, 0, 0, 0, 7));
+    recording record;
+    add_sample(record, 1, 2, 3, 4, 5, 6);
+    add_sample(record, -1, -2, -3, -4, -5, -6);
+    add_sample(record, INT_MAX, INT_MIN, 0, 0, 0, 7);
     EXPECT_EQ(samples_of(record), (std::vector<sample_values>{
                                       {1, 2, 3, 4, 5, 6}, {-1, -2, -3, -4, -5, -6}, {INT_MAX, INT_MIN, 0, 0, 0, 7}}));
     EXPECT_EQ(3u, record.hrdata.size());
@@ -117,16 +116,16 @@ sample_values numbered_sample(int i)
     return {i, i + 1, i + 2, i + 3, -i, i % 7};
 }
 
-void add_numbered_samples(fileinfo& record, int first, int count)
+void add_numbered_samples(recording& record, int first, int count)
 {
     for (int i = first; i < first + count; ++i) {
         const sample_values values = numbered_sample(i);
-        record.add_sample(values[0], values[1], values[2], values[3], values[4], values[5]);
+        add_sample(record, values[0], values[1], values[2], values[3], values[4], values[5]);
     }
 }
 
 // Whether the record holds exactly the numbered samples 0 to count - 1.
-testing::AssertionResult holds_numbered_samples(const fileinfo& record, int count)
+testing::AssertionResult holds_numbered_samples(const recording& record, int count)
 {
     int index = 0;
     for (const sample& row : record.hrdata) {
@@ -145,7 +144,7 @@ testing::AssertionResult holds_numbered_samples(const fileinfo& record, int coun
 TEST(record_test, long_sample_list_keeps_every_sample_in_order)
 {
     constexpr int count = 300000;
-    fileinfo record;
+    recording record;
     add_numbered_samples(record, 0, count);
     EXPECT_TRUE(holds_numbered_samples(record, count));
 }
@@ -159,13 +158,13 @@ TEST(record_test, values_beyond_16_bits_are_kept_wherever_they_come)
     for (const std::size_t position : positions) {
         for (const int value : odd_values) {
             SCOPED_TRACE(testing::Message() << value << " in sample " << position);
-            fileinfo record;
+            recording record;
             std::vector<sample_values> expected;
             for (std::size_t i = 0; i < 300; ++i) {
                 sample_values row = {static_cast<int>(i), 1, 2, 3, 65535, 0};
                 if (i == position)
                     row[i % sample_columns] = value;
-                record.add_sample(row[0], row[1], row[2], row[3], row[4], row[5]);
+                add_sample(record, row[0], row[1], row[2], row[3], row[4], row[5]);
                 expected.push_back(row);
             }
             EXPECT_EQ(samples_of(record), expected);
@@ -182,8 +181,8 @@ TEST(record_test, spliced_samples_follow_in_order_and_leave_the_source_empty)
                               {1, 300000, 7}, {70000, 65537, 1}};
     for (const auto& length : lengths) {
         SCOPED_TRACE(testing::Message() << length[0] << " + " << length[1] << " + " << length[2]);
-        fileinfo record;
-        fileinfo other;
+        recording record;
+        recording other;
         add_numbered_samples(record, 0, length[0]);
         add_numbered_samples(other, length[0], length[1]);
         record.hrdata.splice(other.hrdata);
@@ -234,7 +233,7 @@ TEST(record_test, time_str2int_converts_time_text_to_tenths)
     };
     for (const str2int_case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.text));
-        EXPECT_EQ(c.expected, fileinfo::time_str2int(c.text));
+        EXPECT_EQ(c.expected, time_str2int(c.text));
     }
 }
 
@@ -264,7 +263,7 @@ TEST(record_test, time_int2str_formats_tenths_as_time_text)
     };
     for (const int2str_case& c : cases) {
         SCOPED_TRACE(c.tenths);
-        EXPECT_STREQ(c.expected, fileinfo::time_int2str(c.tenths));
+        EXPECT_STREQ(c.expected, time_int2str(c.tenths));
     }
 }
 
@@ -273,20 +272,8 @@ TEST(record_test, time_text_converts_back_to_every_value_from_zero_up)
     const int values[] = {0, 1, 9, 10, 599, 600, 35999, 36000, 863999, 123456789, INT_MAX - 1, INT_MAX};
     for (const int value : values) {
         SCOPED_TRACE(value);
-        EXPECT_EQ(value, fileinfo::time_str2int(fileinfo::time_int2str(value)));
+        EXPECT_EQ(value, time_str2int(time_int2str(value)));
     }
-}
-
-// The text lives in one static buffer: each call overwrites the previous
-// text, and a pointer kept from an earlier call shows the latest one.
-TEST(record_test, time_int2str_reuses_one_buffer)
-{
-    const char* first = fileinfo::time_int2str(623);
-    const std::string first_text = first;
-    const char* second = fileinfo::time_int2str(36000);
-    EXPECT_EQ("0:01:02.3", first_text);
-    EXPECT_EQ(first, second);
-    EXPECT_STREQ("1:00:00.0", first);
 }
 
 } // namespace

@@ -8,7 +8,9 @@
 #include <random>
 #include <vector>
 
-#include "fileinfo.h"
+#include "recording.h"
+#include "smoothing.h"
+#include "test_helpers.h"
 
 namespace {
 
@@ -18,13 +20,13 @@ namespace {
 // need 32 bits; otherwise small ones, which the record holds in less.
 std::vector<int> smoothed(const std::vector<int>& power, int n, bool wide_rows = true)
 {
-    fileinfo record;
+    recording record;
     const int low = wide_rows ? INT_MIN : 0;
     for (std::size_t i = 0; i < power.size(); ++i) {
         const int t = static_cast<int>(i);
-        record.add_sample(t, wide_rows ? -t : 2 * t, 1000 + t, 7, power[i], low + t);
+        add_sample(record, t, wide_rows ? -t : 2 * t, 1000 + t, 7, power[i], low + t);
     }
-    record.power_interpolate(n);
+    smooth_column(record.hrdata, n, power_column);
     std::vector<int> result;
     int t = 0;
     for (const sample& row : record.hrdata) {

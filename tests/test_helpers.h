@@ -18,8 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "fileinfo.h"
+#include "console.h"
+#include "hrm_reader.h"
 #include "program_run.h"
+#include "recording.h"
+#include "time_text.h"
 
 // A fresh directory below the system's temporary directory, entered on
 // construction and removed with everything in it on destruction.
@@ -113,7 +116,7 @@ inline std::string read_written_file(const std::filesystem::path& path)
 using sample_values = std::array<int, sample_columns>;
 
 // The record's samples in order, each with all its columns.
-inline std::vector<sample_values> samples_of(const fileinfo& record)
+inline std::vector<sample_values> samples_of(const recording& record)
 {
     std::vector<sample_values> rows;
     for (const sample& own : record.hrdata) {
@@ -137,14 +140,27 @@ inline void copy_text(char* field, std::size_t width, const char* text)
     std::strcpy(field, text);
 }
 
+// Appends a sample with these six column values.
+inline void add_sample(recording& record, int c0, int c1, int c2, int c3, int c4, int c5)
+{
+    const int values[sample_columns] = {c0, c1, c2, c3, c4, c5};
+    record.hrdata.append(values);
+}
+
 // Reads an HRM file with the tool's own reader, keeping its console lines
 // out of the test's output.
-inline std::unique_ptr<fileinfo> read_record(const std::filesystem::path& path)
+inline std::unique_ptr<recording> read_record(const std::filesystem::path& path)
 {
-    auto record = std::make_unique<fileinfo>();
-    testing::internal::CaptureStdout();
-    const int result = record->read_file(path.u8string().c_str());
-    testing::internal::GetCapturedStdout();
-    EXPECT_EQ(result, 0) << path;
+    auto record = std::make_unique<recording>();
+    console said;
+    EXPECT_TRUE(read_hrm_file(path.u8string().c_str(), *record, said)) << path;
     return record;
+}
+
+// Reads an HRM text with the tool's own reader, keeping its console lines
+// out of the test's output.
+inline void read_text_into(recording& record, const std::string& text)
+{
+    console said;
+    read_hrm_text(text, record, said);
 }

@@ -14,7 +14,10 @@
 #include <sys/stat.h>
 #endif
 
-#include "fileinfo.h"
+#include "hrm_writer.h"
+#include "recording.h"
+#include "worker_threads.h"
+#include "write_recording.h"
 #include "test_helpers.h"
 
 namespace {
@@ -149,28 +152,28 @@ const char filled_file[] =
     "-2147483648\t0\t2147483647\n"
     "\n";
 
-void fill_record(fileinfo& record)
+void fill_record(recording& record)
 {
-    record.version_no = 106;
-    record.monitor = 12;
-    copy_text(record.smode, sizeof record.smode, "111000100");
-    copy_text(record.date_str, sizeof record.date_str, "20240315");
-    copy_text(record.starttime_str, sizeof record.starttime_str, "7:05:09.0");
-    record.length = 36623;
-    record.interval = 5;
+    record.params.version_no = 106;
+    record.params.monitor = 12;
+    copy_text(record.params.smode, sizeof record.params.smode, "111000100");
+    copy_text(record.params.date_str, sizeof record.params.date_str, "20240315");
+    copy_text(record.params.starttime_str, sizeof record.params.starttime_str, "7:05:09.0");
+    record.params.length = 36623;
+    record.params.interval = 5;
     for (int i = 0; i < 3; ++i) {
-        record.upper[i] = 150 + 10 * i;
-        record.lower[i] = 120 + 10 * i;
+        record.params.upper[i] = 150 + 10 * i;
+        record.params.lower[i] = 120 + 10 * i;
     }
-    copy_text(record.timer[0], sizeof record.timer[0], "0:00:00.0");
-    copy_text(record.timer[1], sizeof record.timer[1], "0:10:00.0");
-    copy_text(record.timer[2], sizeof record.timer[2], "1:00:00.0");
-    record.active_limit = 1;
-    record.max_hr = 190;
-    record.rest_hr = 48;
-    record.start_delay = 300;
-    record.vo2max = 55;
-    record.weight = -70;
+    copy_text(record.params.timer[0], sizeof record.params.timer[0], "0:00:00.0");
+    copy_text(record.params.timer[1], sizeof record.params.timer[1], "0:10:00.0");
+    copy_text(record.params.timer[2], sizeof record.params.timer[2], "1:00:00.0");
+    record.params.active_limit = 1;
+    record.params.max_hr = 190;
+    record.params.rest_hr = 48;
+    record.params.start_delay = 300;
+    record.params.vo2max = 55;
+    record.params.weight = -70;
     copy_text(record.note, sizeof record.note, "Easy ride, windy");
     // Two laps, only the second with a note.
     record.laps[0].time = 623;
@@ -190,8 +193,8 @@ void fill_record(fileinfo& record)
     for (int i = 0; i < trip_count; ++i)
         record.trip[i] = 301 + i;
     record.hrd_cols = 3;
-    record.add_sample(1, 2, 3, 4, 5, 6);
-    record.add_sample(-2147483647 - 1, 0, 2147483647, 9, 9, 9);
+    add_sample(record, 1, 2, 3, 4, 5, 6);
+    add_sample(record, -2147483647 - 1, 0, 2147483647, 9, 9, 9);
 }
 
 std::set<std::string> directory_entries(const std::filesystem::path& directory)
@@ -215,15 +218,16 @@ class writer_test : public testing::Test {
 protected:
     // Writes record to "out.hrm" and returns the file; the directory then
     // holds that file alone, no temporary file beside it.
-    std::string written(const fileinfo& written_record)
+    std::string written(const recording& written_record)
     {
-        EXPECT_EQ(written_record.write_file("out.hrm"), 0);
+        EXPECT_TRUE(write_recording(written_record, "out.hrm", worker_threads(), said));
         EXPECT_EQ(directory_entries(dir.path()), std::set<std::string>{"out.hrm"});
         return read_written_file("out.hrm");
     }
 
     scoped_temp_dir dir;
-    fileinfo record;
+    recording record;
+    console said;
 };
 
 TEST_F(writer_test, fresh_record_replaces_an_existing_file)
@@ -284,14 +288,14 @@ TEST_F(writer_test, sample_lines_follow_hrd_cols)
         {7, "\n", twice.c_str()},
         {-1, "\n", twice.c_str()},
     };
-    record.add_sample(1, 2, 3, 4, 5, 6);
-    record.add_sample(-10, -20, -30, -40, -50, -60);
+    add_sample(record, 1, 2, 3, 4, 5, 6);
+    add_sample(record, -10, -20, -30, -40, -50, -60);
     for (const column_case& c : cases) {
         SCOPED_TRACE(testing::Message() << "hrd_cols " << c.hrd_cols);
         record.hrd_cols = c.hrd_cols;
-        testing::internal::CaptureStdout();
+        said.clear();
         const std::string file = written(record);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.console);
+        EXPECT_EQ(said.text(), c.console);
         EXPECT_EQ(file, std::string(fresh_file, sizeof fresh_file - 2) + c.lines);
     }
 }
@@ -300,12 +304,12 @@ TEST_F(writer_test, written_file_reads_back_to_the_same_values)
 {
     for (const bool has_summary123 : {true, false}) {
         SCOPED_TRACE(testing::Message() << "has_summary123 " << has_summary123);
-        fileinfo original;
+        recording original;
         fill_record(original);
         original.has_summary123 = has_summary123;
         const std::string file = written(original);
 
-        const std::unique_ptr<fileinfo> read_back = read_record("out.hrm");
+        const std::unique_ptr<recording> read_back = read_record("out.hrm");
 
         // The writer writes every field the file carries, so an identical
         // second file means every one of them came back.
@@ -323,15 +327,15 @@ TEST_F(writer_test, written_file_reads_back_to_the_same_values)
 
 TEST_F(writer_test, text_in_memory_is_the_file_byte_for_byte)
 {
-    fileinfo filled;
+    recording filled;
     fill_record(filled);
-    fileinfo long_recording;
+    recording long_recording;
     for (int i = 0; i < 20000; ++i)
-        long_recording.add_sample(i, -i, 100000 + i, 0, 7, i % 10);
+        add_sample(long_recording, i, -i, 100000 + i, 0, 7, i % 10);
     long_recording.hrd_cols = sample_columns;
-    for (const fileinfo* source : {&record, &filled, &long_recording}) {
+    for (const recording* source : {&record, &filled, &long_recording}) {
         std::string text = "kept ";
-        source->write_text(text);
+        write_hrm_text(*source, text, said);
         EXPECT_EQ(text, "kept " + written(*source));
     }
 }
@@ -377,10 +381,9 @@ TEST_F(writer_test, failed_write_reports_and_leaves_nothing_behind)
     };
     for (const failure_case& c : cases) {
         SCOPED_TRACE(c.what);
-        testing::internal::CaptureStdout();
-        EXPECT_EQ(record.write_file(c.path), 1);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(),
-                  std::string("\n! ERROR: Couldn't write file \"") + c.path + "\"");
+        said.clear();
+        EXPECT_FALSE(write_recording(record, c.path, worker_threads(), said));
+        EXPECT_EQ(said.text(), std::string("\n! ERROR: Couldn't write file \"") + c.path + "\"");
         EXPECT_EQ(directory_entries(dir.path()), c.entries_after);
         EXPECT_TRUE(std::filesystem::is_empty("total.hrm"));
     }
@@ -394,16 +397,15 @@ TEST_F(writer_test, write_failing_part_way_keeps_the_old_file)
     const std::string old_contents = "[Params]\nVersion=106\n";
     write_text_file("total.hrm", old_contents);
     for (int i = 0; i < 2000; ++i)
-        record.add_sample(i, i, i, i, i, i);
+        add_sample(record, i, i, i, i, i, i);
     record.hrd_cols = 6;
-    testing::internal::CaptureStdout();
-    int result = 0;
+    bool result = true;
     {
         const file_size_limit limit(4096);
-        result = record.write_file("total.hrm");
+        result = write_recording(record, "total.hrm", worker_threads(), said);
     }
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "\n! ERROR: Couldn't write file \"total.hrm\"");
-    EXPECT_EQ(result, 1);
+    EXPECT_EQ(said.text(), "\n! ERROR: Couldn't write file \"total.hrm\"");
+    EXPECT_FALSE(result);
     EXPECT_EQ(read_text_file("total.hrm"), old_contents);
     EXPECT_EQ(directory_entries(dir.path()), std::set<std::string>{"total.hrm"});
 #endif

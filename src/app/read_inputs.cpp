@@ -1,0 +1,100 @@
+#include "read_inputs.h"
+
+#include <algorithm>
+#include <atomic>
+#include <limits>
+#include <mutex>
+
+#include "hrm_reader.h"
+#include "join.h"
+#include "ordered_work.h"
+
+namespace {
+
+constexpr std::size_t no_input = std::numeric_limits<std::size_t>::max();
+
+// One input while it is read: its recording and what reading it said.
+struct input_reading {
+    std::unique_ptr<recording> record;
+    console report;
+    bool read = false;
+    std::atomic<bool> finished{false};
+};
+
+// The inputs of the reading in progress, for say_unshown_reports. Only the
+// thread that reads an input touches its report until it is finished.
+struct reading_progress {
+    std::mutex printing;
+    input_reading* inputs = nullptr;
+    std::size_t printed = 0;
+};
+reading_progress progress;
+thread_local std::size_t input_read_here = no_input;
+
+// Keeps a recording that was read, unless it holds nothing to join.
+void take_recording(std::unique_ptr<recording> record, std::vector<std::unique_ptr<recording>>& records, console& said)
+{
+    if (!holds_recording(*record)) {
+        // An empty file would otherwise sort first and give the joined file
+        // its blank header.
+        said.holds_no_recording(record->filename);
+        return;
+    }
+    records.push_back(std::move(record));
+}
+
+} // namespace
+
+std::vector<std::unique_ptr<recording>> read_inputs(const std::vector<std::string>& names, unsigned thread_count,
+                                                    console& said)
+{
+    std::vector<std::unique_ptr<recording>> records;
+    std::unique_ptr<input_reading[]> inputs(new input_reading[names.size()]);
+    {
+        const std::lock_guard<std::mutex> lock(progress.printing);
+        progress.inputs = inputs.get();
+        progress.printed = 0;
+    }
+    auto read = [&](std::size_t i) {
+        input_read_here = i;
+        input_reading& input = inputs[i];
+        input.record = std::make_unique<recording>();
+        input.read = read_hrm_file(names[i].c_str(), *input.record, input.report);
+        input.finished = true;
+        input_read_here = no_input;
+    };
+    auto take = [&](std::size_t i) {
+        {
+            const std::lock_guard<std::mutex> lock(progress.printing);
+            said.repeat(inputs[i].report);
+            progress.printed = i + 1;
+        }
+        inputs[i].report.clear();
+        if (inputs[i].read)
+            take_recording(std::move(inputs[i].record), records, said);
+        inputs[i].record.reset();
+    };
+    {
+        ordered_work work(std::min<std::size_t>(thread_count, names.size()), names.size());
+        work.run(names.size(), read, take);
+    }
+    const std::lock_guard<std::mutex> lock(progress.printing);
+    progress.inputs = nullptr;
+    return records;
+}
+
+// Read one after the other, the inputs before the one being read here would
+// have reported in full, and this one as far as it came. An earlier input
+// still being read on another thread cannot be shown; nor can any input when
+// memory runs out on a thread that does not read.
+void say_unshown_reports(console& said)
+{
+    if (input_read_here == no_input)
+        return;
+    const std::lock_guard<std::mutex> lock(progress.printing);
+    for (std::size_t i = progress.printed; i <= input_read_here; ++i) {
+        const input_reading& input = progress.inputs[i];
+        if (i == input_read_here || input.finished)
+            said.repeat(input.report);
+    }
+}

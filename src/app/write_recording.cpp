@@ -1,0 +1,19 @@
+#include "write_recording.h"
+
+#include "hrm_writer.h"
+#include "replacing_file.h"
+
+bool write_recording(const recording& record, const char* path, unsigned thread_count, console& said)
+{
+    // The writer sets up its threads and buffers before the file is
+    // created, so that running out of memory leaves no file behind.
+    hrm_writer writer(record, thread_count);
+    replacing_file file(path);
+    output_buffer out(file, replacing_file::buffer_size);
+    writer.write(out, said);
+    if (!out.flush() || !file.commit()) {
+        said.couldnt_write_file(path);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,16 @@
+// Reading HRM files into recordings.
+#pragma once
+
+#include <string>
+
+#include "console.h"
+#include "recording.h"
+
+// Reads the regular file at path into the fresh recording, whose filename
+// becomes path. Says "Reading file" and the date and start time the file
+// gives, or why it could not be opened or read; returns false then.
+bool read_hrm_file(const char* path, recording& record, console& out);
+
+// Reads an HRM text into the fresh recording as read_hrm_file reads a file's
+// contents, saying the date and start time; the filename stays as it is.
+void read_hrm_text(std::string text, recording& record, console& out);

@@ -1,0 +1,285 @@
+// Writing a recording as an HRM file, one helper per section in file order.
+#include "hrm_writer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "hrm_layout.h"
+#include "int_text.h"
+#include "ordered_work.h"
+#include "time_text.h"
+
+static_assert(sample_columns <= most_row_values, "a sample is written as one row");
+
+namespace {
+
+void write_lines(output_buffer& out, const int* values, int count)
+{
+    for (int i = 0; i < count; ++i)
+        out.write_row(values + i, 1);
+}
+
+void write_key(output_buffer& out, const char* key, int value)
+{
+    out.write_text(key);
+    out.write_int(value);
+    out.write_char('\n');
+}
+
+void write_key(output_buffer& out, const char* key, const char* text)
+{
+    out.write_text(key);
+    out.write_text(text);
+    out.write_char('\n');
+}
+
+void write_params(output_buffer& out, const recording& record)
+{
+    out.write_text("[Params]\n");
+    write_key(out, "Version=", record.params.version_no);
+    write_key(out, "Monitor=", record.params.monitor);
+    write_key(out, "SMode=", record.params.smode);
+    write_key(out, "Date=", record.params.date_str);
+    write_key(out, "StartTime=", record.params.starttime_str);
+    write_key(out, "Length=", time_int2str(record.params.length));
+    write_key(out, "Interval=", record.params.interval);
+    write_key(out, "Upper1=", record.params.upper[0]);
+    write_key(out, "Lower1=", record.params.lower[0]);
+    write_key(out, "Upper2=", record.params.upper[1]);
+    write_key(out, "Lower2=", record.params.lower[1]);
+    write_key(out, "Upper3=", record.params.upper[2]);
+    write_key(out, "Lower3=", record.params.lower[2]);
+    write_key(out, "Timer1=", record.params.timer[0]);
+    write_key(out, "Timer2=", record.params.timer[1]);
+    write_key(out, "Timer3=", record.params.timer[2]);
+    write_key(out, "ActiveLimit=", record.params.active_limit);
+    write_key(out, "MaxHR=", record.params.max_hr);
+    write_key(out, "RestHR=", record.params.rest_hr);
+    write_key(out, "StartDelay=", record.params.start_delay);
+    write_key(out, "VO2max=", record.params.vo2max);
+    write_key(out, "Weight=", record.params.weight);
+    out.write_char('\n');
+}
+
+void write_note(output_buffer& out, const recording& record)
+{
+    out.write_text("[Note]\n");
+    if (record.note[0] != '\0') {
+        out.write_text(record.note);
+        out.write_char('\n');
+    }
+    out.write_char('\n');
+}
+
+void write_inttimes(output_buffer& out, const recording& record)
+{
+    out.write_text("[IntTimes]\n");
+    for (int i = 0; i < record.lap_count; ++i) {
+        const lap& current = record.laps[i];
+        out.write_text(time_int2str(current.time));
+        out.write_char('\t');
+        for (const row_layout& row : inttimes_rows)
+            out.write_row(current.values + row.first, row.count);
+    }
+    out.write_char('\n');
+}
+
+void write_intnotes(output_buffer& out, const recording& record)
+{
+    if (record.lap_count <= 0)
+        return;
+    out.write_text("[IntNotes]\n");
+    for (int i = 0; i < record.lap_count; ++i) {
+        const lap& current = record.laps[i];
+        if (current.note[0] == '\0')
+            continue;
+        out.write_int(i + 1);
+        out.write_char('\t');
+        out.write_text(current.note);
+        out.write_char('\n');
+    }
+    out.write_char('\n');
+}
+
+void write_summaries(output_buffer& out, const recording& record)
+{
+    out.write_text("[ExtraData]\n\n");
+    out.write_text("[Summary-123]\n");
+    if (record.has_summary123) {
+        for (const row_layout& row : summary123_rows)
+            out.write_row(record.summary123 + row.first, row.count);
+    }
+    out.write_char('\n');
+    out.write_text("[Summary-TH]\n");
+    for (const row_layout& row : summary_th_rows)
+        out.write_row(record.summary_th + row.first, row.count);
+    out.write_char('\n');
+}
+
+void write_zones_and_trip(output_buffer& out, const recording& record)
+{
+    out.write_text("[HRZones]\n");
+    write_lines(out, record.hrzones, hrzone_count);
+    out.write_char('\n');
+    out.write_text("[SwapTimes]\n\n");
+    out.write_text("[Trip]\n");
+    write_lines(out, record.trip, trip_count);
+    out.write_char('\n');
+}
+
+} // namespace
+
+// The [HRData] rows as text: formatted in blocks on several threads and
+// written in their order, or on one thread straight into the output. All it
+// needs, threads and buffers, is set up when it is constructed, before the
+// output file is created, so that running out of memory never leaves a
+// temporary file behind.
+class hrdata_text {
+public:
+    hrdata_text(const recording& record, unsigned thread_count)
+        : samples(record.hrdata), columns(record.hrd_cols), work(thread_count, 2 * thread_count)
+    {
+        if (columns < 1 || columns > sample_columns || thread_count < 2)
+            return;
+        slots.resize(2 * thread_count);
+        samples.for_each_run([this](const sample_list::run& rows) { add_run(rows); });
+        block_starts.push_back(pieces.size());
+        const std::size_t slot_rows = std::min(block_rows, samples.size());
+        for (slot& text : slots)
+            text.bytes.reset(new char[slot_rows * longest_row_text(columns)]);
+    }
+
+    void write_to(output_buffer& out)
+    {
+        if (slots.empty()) { // one thread, or no rows
+            write_in_turn(out);
+            return;
+        }
+        auto format_block = [this](std::size_t block) { format(block, slots[block % slots.size()]); };
+        auto write_block = [this, &out](std::size_t block) {
+            const slot& text = slots[block % slots.size()];
+            out.write(text.bytes.get(), text.size);
+        };
+        work.run(block_starts.empty() ? 0 : block_starts.size() - 1, format_block, write_block);
+    }
+
+private:
+    // Rows in a block: enough to make handing a block to a thread cheap, few
+    // enough that the blocks in flight stay small beside the samples.
+    static constexpr std::size_t block_rows = 32768;
+
+    struct slot {
+        std::unique_ptr<char[]> bytes;
+        std::size_t size = 0;
+    };
+
+    // Cuts the run into pieces that fit a block, and starts a new block
+    // where the next piece would not fit the current one.
+    void add_run(const sample_list::run& rows)
+    {
+        for (std::size_t first = 0; first < rows.size(); first += block_rows) {
+            const std::size_t piece_rows = std::min(block_rows, rows.size() - first);
+            if (block_starts.empty() || rows_in_last_block + piece_rows > block_rows) {
+                block_starts.push_back(pieces.size());
+                rows_in_last_block = 0;
+            }
+            pieces.push_back(rows.part(first, piece_rows));
+            rows_in_last_block += piece_rows;
+        }
+    }
+
+    void format(std::size_t block, slot& text) const
+    {
+        char* position = text.bytes.get();
+        int values[sample_columns];
+        for (std::size_t p = block_starts[block]; p < block_starts[block + 1]; ++p) {
+            for (std::size_t i = 0; i < pieces[p].size(); ++i) {
+                pieces[p].get(i, values);
+                position = format_row(position, values, columns);
+            }
+        }
+        text.size = static_cast<std::size_t>(position - text.bytes.get());
+    }
+
+    // One thread has no block to hand over: each row goes straight into the
+    // output's buffer.
+    void write_in_turn(output_buffer& out) const
+    {
+        int values[sample_columns];
+        samples.for_each_run([this, &out, &values](const sample_list::run& rows) {
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                rows.get(i, values);
+                out.write_row(values, columns);
+            }
+        });
+    }
+
+    const sample_list& samples;
+    int columns;
+    ordered_work work;
+    std::vector<slot> slots;
+    std::vector<sample_list::run> pieces;
+    std::vector<std::size_t> block_starts; // into pieces, and one past the last block
+    std::size_t rows_in_last_block = 0;
+};
+
+namespace {
+
+// The file is written by one thread; more than a few formatting threads
+// could not keep ahead of it and would only hold more blocks in memory.
+constexpr unsigned most_formatting_threads = 4;
+
+void write_hrdata(output_buffer& out, const recording& record, hrdata_text& rows, console& said)
+{
+    out.write_text("[HRData]\n");
+    if (record.hrd_cols >= 1 && record.hrd_cols <= sample_columns) {
+        rows.write_to(out);
+    } else {
+        for (std::size_t i = record.hrdata.size(); i > 0; --i)
+            said.invalid_column_count();
+    }
+    out.write_char('\n');
+}
+
+void write_record(output_buffer& out, const recording& record, hrdata_text& rows, console& said)
+{
+    write_params(out, record);
+    write_note(out, record);
+    write_inttimes(out, record);
+    write_intnotes(out, record);
+    write_summaries(out, record);
+    write_zones_and_trip(out, record);
+    write_hrdata(out, record, rows, said);
+}
+
+} // namespace
+
+hrm_writer::hrm_writer(const recording& target, unsigned thread_count)
+    : record(target), rows(std::make_unique<hrdata_text>(target, std::min(thread_count, most_formatting_threads)))
+{
+}
+
+hrm_writer::~hrm_writer() = default;
+
+void hrm_writer::write(output_buffer& out, console& said)
+{
+    write_record(out, record, *rows, said);
+}
+
+void write_hrm_text(const recording& record, std::string& text, console& said)
+{
+    // A text grows as it goes: small pieces are enough, and room for a
+    // recording without laps and samples from the start saves
+    // reallocations.
+    constexpr std::size_t piece_size = 4096;
+    text.reserve(text.size() + piece_size);
+    hrdata_text rows(record, 1);
+    text_sink sink(text);
+    char piece[piece_size];
+    output_buffer out(sink, piece, sizeof piece);
+    write_record(out, record, rows, said);
+    out.flush();
+}

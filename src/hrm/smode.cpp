@@ -1,0 +1,59 @@
+#include "smode.h"
+
+namespace {
+
+constexpr int units_position = 7;
+constexpr int known_length = 8;
+
+} // namespace
+
+smode_info read_smode(const char* smode)
+{
+    smode_info info;
+    for (int i = 0; i < known_length; ++i) {
+        if (smode[i] != '0' && smode[i] != '1')
+            return info;
+    }
+    info.known = true;
+    for (int i = 0; i < series_flag_count; ++i)
+        info.series[i] = smode[i] == '1';
+    info.units = smode[units_position];
+    return info;
+}
+
+bool has_column(const smode_info& info, column_kind kind)
+{
+    if (kind == balance)
+        return info.series[balance] || info.series[balance + 1];
+    return info.series[kind];
+}
+
+int column_count(const smode_info& info)
+{
+    int count = 1;
+    for (int kind = 0; kind < optional_kind_count; ++kind)
+        count += has_column(info, static_cast<column_kind>(kind)) ? 1 : 0;
+    return count;
+}
+
+int column_index(const smode_info& info, column_kind kind)
+{
+    int index = 1;
+    for (int before = 0; before < kind; ++before)
+        index += has_column(info, static_cast<column_kind>(before)) ? 1 : 0;
+    return index;
+}
+
+const char* column_kind_name(column_kind kind)
+{
+    static const char* const names[optional_kind_count] = {"speed", "cadence", "altitude", "power", "balance"};
+    return names[kind];
+}
+
+bool matches_smode(const recording& record)
+{
+    const smode_info info = read_smode(record.params.smode);
+    if (!info.known)
+        return false;
+    return !record.has_samples() || record.hrd_cols == column_count(info);
+}

@@ -1,0 +1,53 @@
+// Copying the first part of a join into the joined recording and appending
+// each later part behind it on one time line.
+#pragma once
+
+#include "console.h"
+#include "recording.h"
+#include "trip_totals.h"
+
+// Where each column of an appended part's samples goes: the index of a
+// column of the joined recording, or -1 for a column that is left out.
+// Columns that no column goes to read 0.
+struct column_map {
+    int target[sample_columns];
+};
+
+// Every column stays where it is.
+constexpr column_map same_columns{{0, 1, 2, 3, 4, 5}};
+
+// A joined recording as it grows, with what the join keeps beside it: the
+// [Trip] totals of the parts so far, and whether left-out laps were
+// reported.
+class recording_join {
+public:
+    // Joins into the fresh recording result; says on the console what it
+    // leaves out.
+    recording_join(recording& result, console& said) : joined(result), console_out(said) { }
+
+    // Copies the first part into the result (not its filename). The form
+    // taking an rvalue takes over the part's samples, with their columns
+    // moved in place.
+    void start_with(const recording& part, const column_map& columns = same_columns);
+    void start_with(recording&& part, const column_map& columns = same_columns);
+    // Appends a part behind the result on one time line, with a marker lap
+    // "FILES MERGED HERE!" between them. Laps past the table's capacity are
+    // left out, with a warning the first time. [Trip] becomes the totals of
+    // every part so far.
+    void append(const recording& part, const column_map& columns = same_columns);
+    void append(recording&& part, const column_map& columns = same_columns);
+
+private:
+    void copy_header_of(const recording& part);
+    void join_behind(const recording& part);
+    void append_samples_of(const recording& part, const column_map& columns);
+    void take_samples_of(recording& part, const column_map& columns);
+    // Appends a lap at lap_count unless the table is full; false then.
+    bool append_marker_lap();
+    bool append_lap(const lap& source, int time_shift);
+
+    recording& joined;
+    console& console_out;
+    trip_totals trips;
+    bool laps_left_out_reported = false;
+};

@@ -1,0 +1,25 @@
+// Joining recordings that may differ: which columns the joined samples have,
+// where each part's columns go, what is said about what cannot be matched,
+// and which column is smoothed.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "console.h"
+#include "recording.h"
+
+// Whether a recording read from a file holds anything to join: a date,
+// samples or laps.
+bool holds_recording(const recording& record);
+
+// Joins the inputs, already in join order, into the fresh recording result:
+// says "Adding data" for each input, then the warnings for what in it cannot
+// be matched to the joined data, then appends it. Each input is released
+// once appended.
+void join_recordings(std::vector<std::unique_ptr<recording>>& inputs, recording& result, console& said);
+
+// Smooths the joined recording's power column over window samples when
+// window is above 0, saying "Interpolating power data", or a warning when
+// the joined data has no power column.
+void smooth_joined_power(recording& result, int window, console& said);
