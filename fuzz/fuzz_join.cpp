@@ -1,4 +1,4 @@
-// The join of two to four arbitrary recordings, in memory, as the merge run
+// The join of two to four arbitrary recordings, in memory, as the run
 // makes it: inputs that hold no recording left out, the rest put in order and
 // joined, the power column smoothed. The result is checked against what each
 // part brought: the samples placed column by column, the laps with a marker
@@ -35,7 +35,7 @@ console said;
 
 constexpr std::size_t max_parts = 4;
 const char part_mark[] = "\n---\n";
-const char merge_marker[] = "FILES MERGED HERE!";
+const char join_marker[] = "FILES MERGED HERE!";
 
 using row = std::array<int, sample_columns>;
 
@@ -231,7 +231,7 @@ std::vector<lap> expected_laps(const std::vector<part>& parts)
         if (i > 0) {
             lap marker{};
             marker.time = length_before;
-            std::memcpy(marker.note, merge_marker, sizeof merge_marker);
+            std::memcpy(marker.note, join_marker, sizeof join_marker);
             laps.push_back(marker);
         }
         for (lap moved : parts[i].laps) {

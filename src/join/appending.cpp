@@ -8,7 +8,7 @@
 
 namespace {
 
-const char merge_marker[] = "FILES MERGED HERE!";
+const char join_marker[] = "FILES MERGED HERE!";
 
 bool is_same_columns(const column_map& columns)
 {
@@ -96,7 +96,7 @@ void recording_join::join_behind(const recording& part)
     for (const row_layout& row : {summary_th_rows[0], summary_th_rows[2]})
         add_row(joined.summary_th, part.summary_th, row);
 
-    // A long season may leave out laps in many merges; it says so once.
+    // A long season may leave out laps in many joins; it says so once.
     bool all_laps_kept = append_marker_lap();
     for (int i = 0; i < part.lap_count; ++i)
         all_laps_kept = append_lap(part.laps[i], joined.params.length) && all_laps_kept;
@@ -146,7 +146,7 @@ bool recording_join::append_marker_lap()
         return false;
     lap& marker = joined.laps[joined.lap_count++];
     marker.time = joined.params.length;
-    std::memcpy(marker.note, merge_marker, sizeof merge_marker);
+    std::memcpy(marker.note, join_marker, sizeof join_marker);
     return true;
 }
 

@@ -1,5 +1,5 @@
-// Copying a recording into a fresh record and appending recordings on one
-// time line.
+// Copying the first part of a join and appending later parts on one time
+// line.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -105,7 +105,7 @@ std::vector<std::string> lap_notes(const recording& record)
     return notes;
 }
 
-// The header values and the note: what a merge keeps of the first recording.
+// The header values and the note: what a join keeps of the first recording.
 void expect_same_header(const recording& expected, const recording& actual)
 {
     EXPECT_EQ(actual.hrd_cols, expected.hrd_cols);
@@ -148,7 +148,7 @@ void expect_same_recording(const recording& expected, const recording& actual)
     EXPECT_EQ(samples_of(actual), samples_of(expected));
 }
 
-class merge_test : public testing::Test {
+class appending_test : public testing::Test {
 protected:
     recording result;
     recording first;
@@ -157,7 +157,7 @@ protected:
     recording_join join{result, said};
 };
 
-TEST_F(merge_test, copy_takes_everything_but_the_filename_into_samples_of_its_own)
+TEST_F(appending_test, copy_takes_everything_but_the_filename_into_samples_of_its_own)
 {
     fill_record(first, 1);
     recording twin;
@@ -173,7 +173,7 @@ TEST_F(merge_test, copy_takes_everything_but_the_filename_into_samples_of_its_ow
     expect_same_recording(twin, first);
 }
 
-TEST_F(merge_test, appended_laps_follow_a_marker_on_one_time_line)
+TEST_F(appending_test, appended_laps_follow_a_marker_on_one_time_line)
 {
     add_laps(result, {12000, 24000, 36000});
     result.params.length = 36000;
@@ -189,7 +189,7 @@ TEST_F(merge_test, appended_laps_follow_a_marker_on_one_time_line)
     EXPECT_EQ(result.params.length, 54000);
 }
 
-TEST_F(merge_test, totals_are_summed_limits_zones_and_header_kept_trips_totalled)
+TEST_F(appending_test, totals_are_summed_limits_zones_and_header_kept_trips_totalled)
 {
     fill_record(first, 1);
     fill_record(second, 100);
@@ -221,7 +221,7 @@ TEST_F(merge_test, totals_are_summed_limits_zones_and_header_kept_trips_totalled
                                                               {102, 103, 104, 105, 106, 107}}));
 }
 
-TEST_F(merge_test, recording_without_laps_or_samples_adds_the_marker_alone)
+TEST_F(appending_test, recording_without_laps_or_samples_adds_the_marker_alone)
 {
     add_laps(first, {400, 800});
     add_samples(first, 1, 2);
@@ -240,7 +240,7 @@ TEST_F(merge_test, recording_without_laps_or_samples_adds_the_marker_alone)
     EXPECT_EQ(result.params.length, 1500);
 }
 
-TEST_F(merge_test, three_recordings_line_up_end_to_end)
+TEST_F(appending_test, three_recordings_line_up_end_to_end)
 {
     recording third;
     add_laps(first, {100});
@@ -269,7 +269,7 @@ TEST_F(merge_test, three_recordings_line_up_end_to_end)
 // The join hands its inputs over instead of copying them: the result must be
 // the same, with columns kept or moved, including inputs without samples,
 // and each input is left without samples (the samples are not shared).
-TEST_F(merge_test, taking_inputs_over_joins_as_copying_them_does)
+TEST_F(appending_test, taking_inputs_over_joins_as_copying_them_does)
 {
     const column_map moved_columns{{0, 3, -1, 1, 5, 2}};
     for (const column_map& columns : {same_columns, moved_columns}) {
@@ -302,11 +302,11 @@ TEST_F(merge_test, taking_inputs_over_joins_as_copying_them_does)
     }
 }
 
-TEST_F(merge_test, column_count_is_the_first_that_any_sample_row_gave)
+TEST_F(appending_test, column_count_is_the_first_that_any_sample_row_gave)
 {
     struct columns_case {
         const char* what;
-        std::vector<int> columns; // per recording in merge order; 0: no samples
+        std::vector<int> columns; // per recording in join order; 0: no samples
         int expected;
     };
     const columns_case cases[] = {
@@ -319,23 +319,23 @@ TEST_F(merge_test, column_count_is_the_first_that_any_sample_row_gave)
     };
     for (const columns_case& c : cases) {
         SCOPED_TRACE(c.what);
-        recording merged;
-        recording_join merging(merged, said);
+        recording joined;
+        recording_join joining(joined, said);
         for (std::size_t i = 0; i < c.columns.size(); ++i) {
             recording part;
             part.hrd_cols = c.columns[i];
             if (c.columns[i] > 0)
                 add_samples(part, 1, 1);
             if (i == 0)
-                merging.start_with(part);
+                joining.start_with(part);
             else
-                merging.append(part);
+                joining.append(part);
         }
-        EXPECT_EQ(merged.hrd_cols, c.expected);
+        EXPECT_EQ(joined.hrd_cols, c.expected);
     }
 }
 
-TEST_F(merge_test, sums_length_and_lap_times_wrap_around)
+TEST_F(appending_test, sums_length_and_lap_times_wrap_around)
 {
     first.params.length = INT_MAX;
     first.summary123[0] = INT_MAX;
@@ -356,16 +356,16 @@ TEST_F(merge_test, sums_length_and_lap_times_wrap_around)
     EXPECT_EQ(lap_times(result), (std::vector<int>{INT_MAX, -2}));
 }
 
-// Appends a recording of other_laps laps and length 100000 to what merging
+// Appends a recording of other_laps laps and length 100000 to what joining
 // joins, and returns what that said.
-std::string merge_output(recording_join& merging, console& said, int other_laps)
+std::string append_output(recording_join& joining, console& said, int other_laps)
 {
     recording other;
     for (int i = 0; i < other_laps; ++i)
         add_laps(other, {10 * (i + 1)});
     other.params.length = 100000;
     said.clear();
-    merging.append(other);
+    joining.append(other);
     return said.text();
 }
 
@@ -375,7 +375,7 @@ void add_lap_count(recording& record, int count)
         add_laps(record, {i});
 }
 
-TEST_F(merge_test, laps_beyond_the_table_are_left_out_with_one_warning)
+TEST_F(appending_test, laps_beyond_the_table_are_left_out_with_one_warning)
 {
     struct limit_case {
         int laps_before;
@@ -392,31 +392,31 @@ TEST_F(merge_test, laps_beyond_the_table_are_left_out_with_one_warning)
     };
     for (const limit_case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.laps_before << " laps, then " << c.other_laps);
-        recording merged;
-        recording_join merging(merged, said);
-        add_lap_count(merged, c.laps_before);
-        merged.params.length = 7;
-        EXPECT_EQ(merge_output(merging, said, c.other_laps), c.output);
-        EXPECT_EQ(merged.lap_count, std::min(max_laps, c.laps_before + 1 + c.other_laps));
-        EXPECT_EQ(merged.params.length, 100007);
+        recording joined;
+        recording_join joining(joined, said);
+        add_lap_count(joined, c.laps_before);
+        joined.params.length = 7;
+        EXPECT_EQ(append_output(joining, said, c.other_laps), c.output);
+        EXPECT_EQ(joined.lap_count, std::min(max_laps, c.laps_before + 1 + c.other_laps));
+        EXPECT_EQ(joined.params.length, 100007);
     }
 }
 
-TEST_F(merge_test, laps_left_out_after_an_exact_fill_are_reported)
+TEST_F(appending_test, laps_left_out_after_an_exact_fill_are_reported)
 {
     add_lap_count(result, 1000);
-    std::string output = merge_output(join, said, 23);
-    output += merge_output(join, said, 1);
-    output += merge_output(join, said, 1);
+    std::string output = append_output(join, said, 23);
+    output += append_output(join, said, 1);
+    output += append_output(join, said, 1);
     EXPECT_EQ(output, warning);
 }
 
-TEST_F(merge_test, full_lap_table_still_merges_everything_else)
+TEST_F(appending_test, full_lap_table_still_merges_everything_else)
 {
     add_lap_count(result, 1000);
     result.params.length = 1;
-    std::string output = merge_output(join, said, 30);
-    output += merge_output(join, said, 5);
+    std::string output = append_output(join, said, 30);
+    output += append_output(join, said, 5);
     second.params.length = 2;
     add_samples(second, 5, 2);
     second.summary123[0] = 9;
