@@ -1,6 +1,8 @@
 # Install rules, the Debian package and the Windows zip.
 include(GNUInstallDirs)
 
+set(scripts ${PROJECT_SOURCE_DIR}/cmake)
+
 if(WIN32)
   # The zip holds one folder: the program, the README, the manual as plain
   # text (there is no man on Windows) and the example recordings.
@@ -27,6 +29,9 @@ if(PULSEMELD_TESTS)
   add_test(NAME man_page_renders_without_warnings
            COMMAND ${GROFF_EXECUTABLE} -man -ww -z ${PROJECT_SOURCE_DIR}/doc/pulsemeld.1)
   set_tests_properties(man_page_renders_without_warnings PROPERTIES FAIL_REGULAR_EXPRESSION ".")
+  add_test(NAME changelog_and_man_page_name_the_project_version
+           COMMAND ${CMAKE_COMMAND} -D VERSION=${PROJECT_VERSION} -D CHANGELOG=${PROJECT_SOURCE_DIR}/CHANGELOG.md
+                   -D MAN_PAGE=${PROJECT_SOURCE_DIR}/doc/pulsemeld.1 -P ${scripts}/check_release_version.cmake)
 endif()
 
 set(CPACK_PACKAGE_NAME pulsemeld)
