@@ -1,6 +1,7 @@
 # Install rules, the Debian package and the Windows zip.
 include(GNUInstallDirs)
 
+set(PULSEMELD_MAINTAINER "Pulsemeld developers <pulsemeld@users.noreply.example.org>")
 set(scripts ${PROJECT_SOURCE_DIR}/cmake)
 
 if(WIN32)
@@ -18,8 +19,41 @@ if(WIN32)
   install(FILES ${PROJECT_SOURCE_DIR}/README.md ${manual_text} DESTINATION .)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples DESTINATION . FILES_MATCHING PATTERN "*.hrm")
 else()
+  # Beside the program and its manual page, the documentation folder holds
+  # what Debian asks of every package: the licence as copyright, in its
+  # machine-readable format, and the changelog in Debian's format. The man
+  # page and the changelog are compressed as Debian has them: gzip -9
+  # without the file's name and time, so that a build gives the same bytes
+  # every time.
+  find_program(GZIP_EXECUTABLE gzip REQUIRED)
+  set(docs ${CMAKE_BINARY_DIR}/installed-docs)
+  add_custom_command(OUTPUT ${docs}/pulsemeld.1.gz
+                     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/doc/pulsemeld.1 ${docs}/pulsemeld.1
+                     COMMAND ${GZIP_EXECUTABLE} -9nf ${docs}/pulsemeld.1
+                     DEPENDS ${PROJECT_SOURCE_DIR}/doc/pulsemeld.1
+                     COMMENT "Compressing the manual page"
+                     VERBATIM)
+  add_custom_command(OUTPUT ${docs}/changelog.gz
+                     COMMAND ${CMAKE_COMMAND} -D IN=${PROJECT_SOURCE_DIR}/CHANGELOG.md -D OUT=${docs}/changelog
+                             -D PACKAGE=pulsemeld -D MAINTAINER=${PULSEMELD_MAINTAINER}
+                             -P ${scripts}/debian_changelog.cmake
+                     COMMAND ${GZIP_EXECUTABLE} -9nf ${docs}/changelog
+                     DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${scripts}/debian_changelog.cmake ${scripts}/changelog_heading.cmake
+                     COMMENT "Writing the changelog in Debian's format"
+                     VERBATIM)
+  add_custom_command(OUTPUT ${docs}/copyright
+                     COMMAND ${CMAKE_COMMAND} -D IN=${PROJECT_SOURCE_DIR}/LICENSE -D OUT=${docs}/copyright
+                             -D UPSTREAM_NAME=Pulsemeld -P ${scripts}/debian_copyright.cmake
+                     DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE ${scripts}/debian_copyright.cmake
+                     COMMENT "Writing the licence in Debian's copyright format"
+                     VERBATIM)
+  add_custom_target(installed_docs ALL DEPENDS ${docs}/pulsemeld.1.gz ${docs}/changelog.gz ${docs}/copyright)
+
   install(TARGETS pulsemeld RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(FILES ${PROJECT_SOURCE_DIR}/doc/pulsemeld.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${docs}/pulsemeld.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
+                ${docs}/copyright ${docs}/changelog.gz
+          DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()
 
 if(PULSEMELD_TESTS)
@@ -36,7 +70,7 @@ endif()
 
 set(CPACK_PACKAGE_NAME pulsemeld)
 set(CPACK_PACKAGE_VENDOR "Pulsemeld developers")
-set(CPACK_PACKAGE_CONTACT "Pulsemeld developers <pulsemeld@users.noreply.example.org>")
+set(CPACK_PACKAGE_CONTACT "${PULSEMELD_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "join heart-rate monitor recordings (HRM files) into one")
 set(CPACK_PACKAGE_DESCRIPTION
     "Pulsemeld reads the HRM recordings named on its command line, orders them
@@ -51,9 +85,12 @@ else()
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 endif()
 
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Pulsemeld developers <pulsemeld@users.noreply.example.org>")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${PULSEMELD_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# Control files as dpkg-deb builds them (0644, scripts 0755), whatever the
+# umask of the build.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 include(CPack)
