@@ -5,8 +5,22 @@ set(PULSEMELD_MAINTAINER "Pulsemeld developers <pulsemeld@users.noreply.example.
 set(scripts ${PROJECT_SOURCE_DIR}/cmake)
 
 if(WIN32)
-  # The zip holds one folder: the program, the README, the manual as plain
-  # text (there is no man on Windows) and the example recordings.
+  # The zip holds one folder: the program, a README for the Command Prompt,
+  # the manual as plain text (there is no man on Windows), the changelog,
+  # the licence and the example recordings. Its texts end their lines with
+  # CR LF, as Windows editors expect; the repository keeps them with LF.
+  set(zip_texts_dir ${CMAKE_BINARY_DIR}/zip-texts)
+  set(zip_texts "")
+  function(zip_text source name)
+    set(text ${zip_texts_dir}/${name})
+    add_custom_command(OUTPUT ${text}
+                       COMMAND ${CMAKE_COMMAND} -D IN=${source} -D OUT=${text} -P ${scripts}/crlf_text.cmake
+                       DEPENDS ${source} ${scripts}/crlf_text.cmake
+                       COMMENT "Writing ${name} with CR LF line ends"
+                       VERBATIM)
+    set(zip_texts ${zip_texts} ${text} PARENT_SCOPE)
+  endfunction()
+
   find_program(GROFF_EXECUTABLE groff REQUIRED)
   set(manual_text ${CMAKE_BINARY_DIR}/pulsemeld-manual.txt)
   add_custom_command(OUTPUT ${manual_text}
@@ -14,10 +28,23 @@ if(WIN32)
                      DEPENDS ${PROJECT_SOURCE_DIR}/doc/pulsemeld.1
                      COMMENT "Rendering the manual as text"
                      VERBATIM)
-  add_custom_target(manual_text ALL DEPENDS ${manual_text})
+  # The README names the zip's folder, which carries the version.
+  configure_file(${PROJECT_SOURCE_DIR}/doc/windows-readme.txt ${CMAKE_BINARY_DIR}/windows-readme.txt @ONLY)
+
+  zip_text(${CMAKE_BINARY_DIR}/windows-readme.txt README-windows.txt)
+  zip_text(${manual_text} pulsemeld-manual.txt)
+  zip_text(${PROJECT_SOURCE_DIR}/CHANGELOG.md CHANGELOG.txt)
+  zip_text(${PROJECT_SOURCE_DIR}/LICENSE LICENSE.txt)
+  add_custom_target(zip_texts ALL DEPENDS ${zip_texts})
+
   install(TARGETS pulsemeld RUNTIME DESTINATION .)
-  install(FILES ${PROJECT_SOURCE_DIR}/README.md ${manual_text} DESTINATION .)
-  install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples DESTINATION . FILES_MATCHING PATTERN "*.hrm")
+  install(FILES ${zip_texts} DESTINATION .)
+  # The recordings by name: a total.hrm left in examples/ by a trial run is
+  # not one of them.
+  install(FILES ${PROJECT_SOURCE_DIR}/examples/coffee-ride.hrm
+                ${PROJECT_SOURCE_DIR}/examples/hill-climb.hrm
+                ${PROJECT_SOURCE_DIR}/examples/intervals.hrm
+          DESTINATION examples)
 else()
   # Beside the program and its manual page, the documentation folder holds
   # what Debian asks of every package: the licence as copyright, in its
