@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a release build, unpacks it into a temporary
-# root and joins the example recordings with the unpacked binary; then checks
-# what `cmake --install` puts into a temporary prefix.
+# Builds the Debian package from a release build, checks it with lintian
+# (no error, no warning) and checks what it holds, unpacks it into a
+# temporary root and joins the example recordings with the unpacked binary;
+# then checks what `cmake --install` puts into a temporary prefix.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source_dir=$PWD
@@ -26,10 +27,22 @@ package=$build/pulsemeld_${version}_$(dpkg --print-architecture).deb
 [ -f "$package" ] || fail "no package $package"
 dpkg-deb -f "$package" Depends | grep -q 'libc6' || fail "the package names no shared-library dependencies"
 
+# Info-level tags may stay; an error or a warning fails the step.
+if ! lintian --fail-on error,warning "$package" >"$work/lintian.txt" 2>&1 || grep -qE '^[EW]: ' "$work/lintian.txt"; then
+    cat "$work/lintian.txt" >&2
+    fail "lintian finds fault with $(basename "$package")"
+fi
+
 root=$work/root
 dpkg -x "$package" "$root"
+doc=$root/usr/share/doc/pulsemeld
 [ -x "$root/usr/bin/pulsemeld" ] || fail "the package has no usr/bin/pulsemeld"
-[ -f "$root/usr/share/man/man1/pulsemeld.1" ] || fail "the package has no man page"
+[ -f "$root/usr/share/man/man1/pulsemeld.1.gz" ] || fail "the package has no compressed man page"
+for file in copyright changelog.gz README.md LICENSE; do
+    [ -f "$doc/$file" ] || fail "the package has no usr/share/doc/pulsemeld/$file"
+done
+[ "$(zcat "$doc/changelog.gz" | sed -n 1p)" = "pulsemeld ($version) unstable; urgency=medium" ] ||
+    fail "the changelog's newest entry is not for $version"
 
 run=$work/run
 mkdir "$run"
@@ -40,6 +53,7 @@ check_joined_examples "$run/console.txt" "$run/total.hrm"
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
 [ -x "$prefix/bin/pulsemeld" ] || fail "cmake --install gave no bin/pulsemeld"
-[ -f "$prefix/share/man/man1/pulsemeld.1" ] || fail "cmake --install gave no share/man/man1/pulsemeld.1"
+[ -f "$prefix/share/man/man1/pulsemeld.1.gz" ] || fail "cmake --install gave no share/man/man1/pulsemeld.1.gz"
+[ -f "$prefix/share/doc/pulsemeld/LICENSE" ] || fail "cmake --install gave no share/doc/pulsemeld/LICENSE"
 
-echo "package: $(basename "$package") builds, unpacks, joins the examples and installs"
+echo "package: $(basename "$package") builds, passes lintian, unpacks, joins the examples and installs"

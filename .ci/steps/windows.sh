@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Cross-builds pulsemeld.exe with MinGW-w64 and runs the whole test suite
-# under Wine (the windows workflow), builds the zip, unpacks it into a fresh
-# folder and joins the example recordings with the unpacked pulsemeld.exe.
+# under Wine (the windows workflow), builds the zip, checks what it holds
+# (the files, texts with CR LF line ends made from the repository's), unpacks
+# it into a fresh folder and joins the example recordings with the unpacked
+# pulsemeld.exe.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 started=$SECONDS
@@ -23,6 +25,10 @@ fail() {
     exit 1
 }
 
+check_crlf() {
+    if grep -qv $'\r$' "$1"; then fail "$(basename "$1") has a line that does not end with CR LF"; fi
+}
+
 cmake --workflow --preset windows
 
 build=$PWD/build/windows
@@ -41,9 +47,17 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 unzip -q "$zip" -d "$work"
 folder=$work/pulsemeld-$version-win64
-for file in pulsemeld.exe README.md pulsemeld-manual.txt examples/coffee-ride.hrm examples/hill-climb.hrm examples/intervals.hrm; do
-    [ -f "$folder/$file" ] || fail "the zip has no $file"
+texts=(README-windows.txt pulsemeld-manual.txt CHANGELOG.txt LICENSE.txt)
+# Exactly these: no total.hrm of a trial run in examples/, nothing for Linux.
+expected=$(printf '%s\n' pulsemeld.exe "${texts[@]}" examples/coffee-ride.hrm examples/hill-climb.hrm examples/intervals.hrm | sort)
+diff -u <(echo "$expected") <(cd "$folder" && find . -type f | sed 's|^\./||' | sort) >&2 ||
+    fail "the zip does not hold what it should (- missing, + not expected)"
+for text in "${texts[@]}"; do
+    check_crlf "$folder/$text"
 done
+tr -d '\r' <"$folder/LICENSE.txt" | cmp -s - LICENSE || fail "LICENSE.txt is not LICENSE"
+tr -d '\r' <"$folder/CHANGELOG.txt" | cmp -s - CHANGELOG.md || fail "CHANGELOG.txt is not CHANGELOG.md"
+grep -qx $'Version '"$version"$'\r' "$folder/README-windows.txt" || fail "README-windows.txt does not name version $version"
 grep -q '^NAME' "$folder/pulsemeld-manual.txt" || fail "the manual in the zip is not rendered"
 
 export WINEPREFIX=$build/wine WINEDEBUG=-all
@@ -52,7 +66,7 @@ export WINEPREFIX=$build/wine WINEDEBUG=-all
 total=$folder/examples/total.hrm
 [ -f "$total" ] || fail "no total.hrm"
 for file in "$work/console.txt" "$total"; do
-    if grep -qv $'\r$' "$file"; then fail "$(basename "$file") has a line that does not end with CR LF"; fi
+    check_crlf "$file"
     tr -d '\r' <"$file" >"$file.lf"
 done
 check_joined_examples "$work/console.txt.lf" "$total.lf"

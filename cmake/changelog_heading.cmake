@@ -1,0 +1,4 @@
+# A release's heading in CHANGELOG.md, such as "## 0.91 — 2026-12-13":
+# CMAKE_MATCH_1 is the version, 2 to 4 the year, month and day.
+set(CHANGELOG_HEADING_REGEX
+    "^## ([0-9][0-9.]*[0-9]) — ([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])$")
