@@ -106,30 +106,18 @@ std::vector<std::string> lap_notes(const recording& record)
 }
 
 // The header values and the note: what a join keeps of the first recording.
+// The length is the sum of the parts'.
 void expect_same_header(const recording& expected, const recording& actual)
 {
     EXPECT_EQ(actual.hrd_cols, expected.hrd_cols);
-    EXPECT_STREQ(actual.params.date_str, expected.params.date_str);
-    EXPECT_STREQ(actual.params.starttime_str, expected.params.starttime_str);
     EXPECT_EQ(actual.has_summary123, expected.has_summary123);
-    EXPECT_EQ(actual.params.version_no, expected.params.version_no);
-    EXPECT_EQ(actual.params.monitor, expected.params.monitor);
-    EXPECT_STREQ(actual.params.smode, expected.params.smode);
-    EXPECT_EQ(actual.params.interval, expected.params.interval);
-    EXPECT_EQ(as_vector(actual.params.upper), as_vector(expected.params.upper));
-    EXPECT_EQ(as_vector(actual.params.lower), as_vector(expected.params.lower));
-    for (int i = 0; i < 3; ++i)
-        EXPECT_STREQ(actual.params.timer[i], expected.params.timer[i]);
-    EXPECT_EQ(actual.params.active_limit, expected.params.active_limit);
-    EXPECT_EQ(actual.params.max_hr, expected.params.max_hr);
-    EXPECT_EQ(actual.params.rest_hr, expected.params.rest_hr);
-    EXPECT_EQ(actual.params.start_delay, expected.params.start_delay);
-    EXPECT_EQ(actual.params.vo2max, expected.params.vo2max);
-    EXPECT_EQ(actual.params.weight, expected.params.weight);
+    params expected_head = expected.params;
+    expected_head.length = actual.params.length;
+    EXPECT_EQ(actual.params, expected_head);
     EXPECT_STREQ(actual.note, expected.note);
 }
 
-// Every field but the filename and the reader's state.
+// Every field but the filename.
 void expect_same_recording(const recording& expected, const recording& actual)
 {
     expect_same_header(expected, actual);

@@ -110,8 +110,6 @@ std::vector<int> lap_values(const lap& entry)
 void expect_same_record(const recording& expected, const recording& actual)
 {
     EXPECT_EQ(expected.hrd_cols, actual.hrd_cols);
-    EXPECT_STREQ(expected.params.date_str, actual.params.date_str);
-    EXPECT_STREQ(expected.params.starttime_str, actual.params.starttime_str);
     EXPECT_EQ(expected.has_summary123, actual.has_summary123);
     EXPECT_EQ(expected.lap_count, actual.lap_count);
     for (int i = 0; i < max_laps; ++i) {
@@ -121,21 +119,7 @@ void expect_same_record(const recording& expected, const recording& actual)
         EXPECT_STREQ(expected.laps[i].note, actual.laps[i].note);
     }
     EXPECT_EQ(samples_of(expected), samples_of(actual));
-    EXPECT_EQ(expected.params.version_no, actual.params.version_no);
-    EXPECT_EQ(expected.params.monitor, actual.params.monitor);
-    EXPECT_STREQ(expected.params.smode, actual.params.smode);
-    EXPECT_EQ(expected.params.length, actual.params.length);
-    EXPECT_EQ(expected.params.interval, actual.params.interval);
-    EXPECT_EQ(as_vector(expected.params.upper), as_vector(actual.params.upper));
-    EXPECT_EQ(as_vector(expected.params.lower), as_vector(actual.params.lower));
-    for (int i = 0; i < 3; ++i)
-        EXPECT_STREQ(expected.params.timer[i], actual.params.timer[i]) << "timer " << i;
-    EXPECT_EQ(expected.params.active_limit, actual.params.active_limit);
-    EXPECT_EQ(expected.params.max_hr, actual.params.max_hr);
-    EXPECT_EQ(expected.params.rest_hr, actual.params.rest_hr);
-    EXPECT_EQ(expected.params.start_delay, actual.params.start_delay);
-    EXPECT_EQ(expected.params.vo2max, actual.params.vo2max);
-    EXPECT_EQ(expected.params.weight, actual.params.weight);
+    EXPECT_EQ(expected.params, actual.params);
     EXPECT_STREQ(expected.note, actual.note);
     EXPECT_EQ(as_vector(expected.summary123), as_vector(actual.summary123));
     EXPECT_EQ(as_vector(expected.summary_th), as_vector(actual.summary_th));

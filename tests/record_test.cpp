@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <string>
 
@@ -29,29 +30,13 @@ void expect_fresh(const recording& record)
 {
     EXPECT_EQ(0, record.hrd_cols);
     EXPECT_STREQ("", record.filename);
-    EXPECT_STREQ("", record.params.date_str);
-    EXPECT_STREQ("", record.params.starttime_str);
     EXPECT_TRUE(record.has_summary123);
     EXPECT_EQ(0, record.lap_count);
     for (int i = 0; i < max_laps; ++i)
         EXPECT_TRUE(is_fresh_lap(record.laps[i])) << "lap " << i;
     EXPECT_TRUE(record.hrdata.empty());
     EXPECT_EQ(record.hrdata.begin(), record.hrdata.end());
-    EXPECT_EQ(0, record.params.version_no);
-    EXPECT_EQ(0, record.params.monitor);
-    EXPECT_STREQ("", record.params.smode);
-    EXPECT_EQ(0, record.params.length);
-    EXPECT_EQ(0, record.params.interval);
-    EXPECT_TRUE(all_zero(record.params.upper));
-    EXPECT_TRUE(all_zero(record.params.lower));
-    for (const char* timer : record.params.timer)
-        EXPECT_STREQ("", timer);
-    EXPECT_EQ(0, record.params.active_limit);
-    EXPECT_EQ(0, record.params.max_hr);
-    EXPECT_EQ(0, record.params.rest_hr);
-    EXPECT_EQ(0, record.params.start_delay);
-    EXPECT_EQ(0, record.params.vo2max);
-    EXPECT_EQ(0, record.params.weight);
+    EXPECT_EQ(record.params, params{});
     EXPECT_STREQ("", record.note);
     EXPECT_TRUE(all_zero(record.summary123));
     EXPECT_TRUE(all_zero(record.summary_th));
@@ -79,6 +64,37 @@ TEST(record_test, fresh_record_owes_nothing_to_its_memory)
 // The table hands out laps as they are written; every lap not written stays
 // all zeros with an empty note, and a written lap keeps its values while
 // the table grows.
+// Every one of the 22 values counts; a text counts up to its end, not what a
+// longer text left behind it.
+TEST(record_test, params_are_equal_when_all_22_values_are)
+{
+    using change = void (*)(params&);
+    const change changes[] = {
+        [](params& p) { p.version_no = 1; },      [](params& p) { p.monitor = 1; },
+        [](params& p) { p.smode[0] = '1'; },      [](params& p) { p.date_str[0] = '2'; },
+        [](params& p) { p.starttime_str[0] = '9'; }, [](params& p) { p.length = 1; },
+        [](params& p) { p.interval = 1; },        [](params& p) { p.upper[0] = 1; },
+        [](params& p) { p.upper[2] = 1; },        [](params& p) { p.lower[1] = 1; },
+        [](params& p) { p.timer[0][0] = '0'; },   [](params& p) { p.timer[2][0] = ':'; },
+        [](params& p) { p.active_limit = 1; },    [](params& p) { p.max_hr = 1; },
+        [](params& p) { p.rest_hr = 1; },         [](params& p) { p.start_delay = 1; },
+        [](params& p) { p.vo2max = 1; },          [](params& p) { p.weight = 1; },
+    };
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        SCOPED_TRACE(i);
+        params changed;
+        changes[i](changed);
+        EXPECT_FALSE(changed == params{});
+        EXPECT_TRUE(changed != params{});
+    }
+    params longer_text_before;
+    copy_text(longer_text_before.date_str, short_text_width, "20240317");
+    copy_text(longer_text_before.date_str, short_text_width, "2024");
+    params shorter;
+    copy_text(shorter.date_str, short_text_width, "2024");
+    EXPECT_EQ(longer_text_before, shorter);
+}
+
 TEST(record_test, lap_table_keeps_written_laps_and_zeros_the_rest)
 {
     recording record;

@@ -140,6 +140,20 @@ inline void copy_text(char* field, std::size_t width, const char* text)
     std::strcpy(field, text);
 }
 
+// Shows [Params] whole where a comparison fails.
+inline void PrintTo(const params& head, std::ostream* out)
+{
+    *out << "{Version=" << head.version_no << " Monitor=" << head.monitor << " SMode=" << head.smode
+         << " Date=" << head.date_str << " StartTime=" << head.starttime_str << " Length=" << head.length
+         << " Interval=" << head.interval;
+    for (int i = 0; i < 3; ++i) {
+        *out << " Upper" << i + 1 << "=" << head.upper[i] << " Lower" << i + 1 << "=" << head.lower[i] << " Timer"
+             << i + 1 << "=" << head.timer[i];
+    }
+    *out << " ActiveLimit=" << head.active_limit << " MaxHR=" << head.max_hr << " RestHR=" << head.rest_hr
+         << " StartDelay=" << head.start_delay << " VO2max=" << head.vo2max << " Weight=" << head.weight << "}";
+}
+
 // Appends a sample with these six column values.
 inline void add_sample(recording& record, int c0, int c1, int c2, int c3, int c4, int c5)
 {
