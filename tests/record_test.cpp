@@ -28,7 +28,7 @@ bool is_fresh_lap(const lap& entry)
 void expect_fresh(const recording& record)
 {
     EXPECT_EQ(0, record.hrd_cols);
-    EXPECT_STREQ("", record.filename);
+    EXPECT_EQ("", record.filename);
     EXPECT_STREQ("", record.params.date_str);
     EXPECT_STREQ("", record.params.starttime_str);
     EXPECT_TRUE(record.has_summary123);

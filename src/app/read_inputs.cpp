@@ -37,7 +37,7 @@ void take_recording(std::unique_ptr<recording> record, std::vector<std::unique_p
     if (!holds_recording(*record)) {
         // An empty file would otherwise sort first and give the joined file
         // its blank header.
-        said.holds_no_recording(record->filename);
+        said.holds_no_recording(record->filename.c_str());
         return;
     }
     records.push_back(std::move(record));
