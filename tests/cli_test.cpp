@@ -277,6 +277,45 @@ TEST(help, arguments_that_only_look_like_help_are_patterns)
 }
 
 // ---------------------------------------------------------------------------
+// Options: "-o NAME" takes the next argument whatever it is, a later one
+// wins; a missing name ends the run before help or version are considered.
+
+TEST(options, are_read_left_to_right_and_decide_what_the_run_does)
+{
+    const std::string version = "pulsemeld 0.91\n";
+    const std::string missing_name = "\n! ERROR: -o needs a file name\n";
+    const std::string joined_a = reading("a.hrm", "20030218", "9:30:00.0") + "\n" + adding("a.hrm");
+    struct option_case {
+        std::vector<std::string> arguments;
+        std::string output;
+        int status;
+        std::vector<std::string> entries; // afterwards
+    };
+    const option_case cases[] = {
+        {{"--version"}, version, 0, {"a.hrm"}},
+        {{"a.hrm", "--version", "/i4"}, version, 0, {"a.hrm"}},
+        {{"--version", "-h"}, help_text + "\n\n", 0, {"a.hrm"}},
+        {{"-o"}, missing_name, 2, {"a.hrm"}},
+        {{"-h", "--version", "a.hrm", "-o"}, missing_name, 2, {"a.hrm"}},
+        {{"-o", "x.hrm", "a.hrm", "-o", "y.hrm"}, joined_a + writing_to("y.hrm") + "\n", 0, {"a.hrm", "y.hrm"}},
+        {{"-o", "-h", "a.hrm"}, joined_a + writing_to("-h") + "\n", 0, {"-h", "a.hrm"}},
+        {{"-o", "--version", "a.hrm"}, joined_a + writing_to("--version") + "\n", 0, {"--version", "a.hrm"}},
+        {{"-o", "-o", "a.hrm"}, joined_a + writing_to("-o") + "\n", 0, {"-o", "a.hrm"}},
+        {{"-o", "x.hrm", "--version"}, version, 0, {"a.hrm"}},
+        {{"-o", "a.hrm", "a.hrm"}, no_match("a.hrm") + "\n" + nothing_to_join("a.hrm") + "\n", 1, {"a.hrm"}},
+    };
+    for (const option_case& c : cases) {
+        SCOPED_TRACE(joined(c.arguments));
+        scoped_temp_dir dir;
+        write_text_file("a.hrm", hrm_text({"20030218", "9:30:00.0"}));
+        const run_result result = run_pulsemeld(c.arguments);
+        EXPECT_EQ(result.output, c.output);
+        EXPECT_EQ(result.exit_status, c.status);
+        EXPECT_EQ(directory_entries(), c.entries);
+    }
+}
+
+// ---------------------------------------------------------------------------
 // Ordering
 
 struct named_recording {
@@ -501,6 +540,50 @@ TEST(finding_inputs, a_pattern_with_a_directory_part_opens_and_names_the_files_t
             + adding("sub/a.hrm") + adding("sub/b.hrm") + writing + "\n");
     EXPECT_EQ(result.exit_status, 0);
 }
+
+#ifndef _WIN32
+// Whatever path or link leads to a file, it is read once; a link at the
+// output's name is replaced, and the file it leads to may still be an input.
+TEST(finding_inputs, the_same_file_is_read_once_and_the_output_entry_never)
+{
+    scoped_temp_dir dir;
+    fs::create_directory("sub");
+    write_text_file("a.hrm", hrm_text({"20030218", "9:30:00.0"}));
+    fs::create_hard_link("a.hrm", "sub/hard.hrm");
+    fs::create_symlink("../a.hrm", "sub/soft.hrm");
+    fs::create_symlink("a.hrm", "out.hrm");
+    const std::string a_reading = reading("a.hrm", "20030218", "9:30:00.0");
+
+    struct same_case {
+        std::vector<std::string> arguments; // after "-o out.hrm"
+        std::string reading;
+        std::string joined; // the path the file is read by
+    };
+    const same_case cases[] = {
+        {{"a.hrm", "a.hrm"}, a_reading + same_file("a.hrm", "a.hrm"), "a.hrm"},
+        {{"*.hrm", "*.HRM"}, a_reading + same_file("a.hrm", "a.hrm"), "a.hrm"},
+        {{"a.hrm", "./a.hrm", "sub/*"},
+            a_reading + same_file("./a.hrm", "a.hrm") + same_file("sub/hard.hrm", "a.hrm")
+                + same_file("sub/soft.hrm", "a.hrm"),
+            "a.hrm"},
+        {{"sub/soft.hrm", "a.hrm"},
+            reading("sub/soft.hrm", "20030218", "9:30:00.0") + same_file("a.hrm", "sub/soft.hrm"), "sub/soft.hrm"},
+    };
+    for (const same_case& c : cases) {
+        SCOPED_TRACE(joined(c.arguments));
+        std::vector<std::string> arguments = {"-o", "out.hrm"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const run_result result = run_pulsemeld(arguments);
+        EXPECT_EQ(result.output, c.reading + "\n" + adding(c.joined) + writing_to("out.hrm") + "\n");
+        EXPECT_EQ(result.exit_status, 0);
+        // The link was replaced, not written through.
+        EXPECT_FALSE(fs::is_symlink("out.hrm"));
+        EXPECT_EQ(read_text_file("a.hrm"), hrm_text({"20030218", "9:30:00.0"}));
+        fs::remove("out.hrm");
+        fs::create_symlink("a.hrm", "out.hrm");
+    }
+}
+#endif
 
 TEST(finding_inputs, a_fifo_or_directory_is_never_read_and_never_blocks)
 {
