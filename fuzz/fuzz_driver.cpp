@@ -1,8 +1,10 @@
 // The whole tool, end to end: a directory of fuzzed files and a fuzzed
 // argument list, run through the tool built with the sanitizers. The run must
-// end, exit with 0 or 1, leave "total.hrm" exactly as it was when it fails or
-// asks for help, and otherwise leave a complete "total.hrm" (one that reads
-// back and is written to the same bytes) and no other new file.
+// end, exit with 0 or 1, leave "total.hrm" exactly as it was when it asks
+// for help or the version or writes nothing, replace it when it succeeds, and
+// leave it either as it was or complete (one that reads back and is written to
+// the same bytes), and no other new file. The driver watches "total.hrm"
+// alone, so an argument "-o" is passed on as "_o".
 //
 // Input: the first line holds the arguments, separated by blanks. Each later
 // line "--- NAME" starts a file of that name, which holds every byte up to the
@@ -70,6 +72,8 @@ std::vector<std::string> split_arguments(const std::string& line)
         const std::size_t end = std::min(line.find_first_of(std::string(" \0", 2), start), line.size());
         if (end > start)
             arguments.push_back(contained(line.substr(start, end - start)));
+        if (!arguments.empty() && arguments.back() == "-o")
+            arguments.back() = "_o";
         start = end + 1;
     }
     return arguments;
@@ -94,12 +98,14 @@ fuzz_case parse_case(const std::string& input)
     return result;
 }
 
-bool asks_for_help(const std::vector<std::string>& arguments)
+// Help or the version: nothing is read or written.
+bool asks_for_text_only(const std::vector<std::string>& arguments)
 {
     if (arguments.empty())
         return true;
-    return std::any_of(arguments.begin(), arguments.end(),
-                       [](const std::string& a) { return a == "-h" || a == "--help" || a == "/?"; });
+    return std::any_of(arguments.begin(), arguments.end(), [](const std::string& a) {
+        return a == "-h" || a == "--help" || a == "/?" || a == "--version";
+    });
 }
 
 std::vector<std::string> environment_for_child()
@@ -191,16 +197,19 @@ void check_outcome(const fuzz_case& test, int status, const std::filesystem::pat
     if (names_in(directory) != names_before)
         fuzz::fail("the run left a file behind or removed one");
     const std::string total = fuzz::read_bytes(directory / "total.hrm");
-    const bool writes = !asks_for_help(test.arguments) && code == 0;
-    if (!writes) {
-        if (asks_for_help(test.arguments) && code != 0)
-            fuzz::fail("a run that shows the help failed");
+    if (asks_for_text_only(test.arguments)) {
+        if (code != 0)
+            fuzz::fail("a run that shows the help or the version failed");
         if (total != previous_total)
-            fuzz::fail("a run that wrote nothing, or failed, changed total.hrm");
+            fuzz::fail("a run that shows the help or the version changed total.hrm");
         return;
     }
-    if (total == previous_total)
-        fuzz::fail("a successful run left the earlier total.hrm");
+    // A run that fails may still have joined and written what it could.
+    if (total == previous_total) {
+        if (code == 0)
+            fuzz::fail("a successful run left the earlier total.hrm");
+        return;
+    }
     fuzz::check_fixed_point(total);
 }
 

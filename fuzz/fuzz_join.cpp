@@ -87,7 +87,7 @@ std::vector<std::unique_ptr<recording>> read_parts(const std::string& input, int
         const std::size_t next = input.find(part_mark, start);
         auto record = std::make_unique<recording>();
         const std::string name = "part" + std::to_string(records.size() + 1) + ".hrm";
-        std::strcpy(record->filename, name.c_str());
+        record->filename = name;
         read_hrm_text(input.substr(start, next == std::string::npos ? std::string::npos : next - start + 1), *record,
                       said);
         records.push_back(std::move(record));

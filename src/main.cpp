@@ -1,5 +1,5 @@
 // The command-line program: reads its arguments into a plan, then joins the
-// recordings they name into "total.hrm".
+// recordings they name into "total.hrm" or the file "-o" names.
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console.h"
+#include "own_window.h"
 #include "read_inputs.h"
 #include "run.h"
 #include "run_plan.h"
@@ -34,9 +35,10 @@ int main(int argc, char** argv)
     // memory by an exception, which nothing here catches; such a run ends as
     // one that runs out of memory does.
     std::set_terminate(out_of_memory);
-    const run_plan plan = read_arguments(start_up(argc, argv));
+    const startup started = start_up(argc, argv);
+    const run_plan plan = read_arguments(started.arguments);
     console said(stdout);
-    const int status = run(plan, said);
+    const int status = started.own_console_window ? run_in_own_window(plan, said, wait_for_enter) : run(plan, said);
     // A console that could not be written (a full disk behind a
     // redirection, a reader that has gone away) must not pass for success;
     // it is said on standard error, which may still work.

@@ -25,7 +25,7 @@ void fill_header(recording& record, int base)
 {
     const std::string tag = std::to_string(base);
     record.hrd_cols = 4;
-    copy_text(record.filename, sizeof record.filename, ("rec" + tag + ".hrm").c_str());
+    record.filename = "rec" + tag + ".hrm";
     copy_text(record.params.date_str, sizeof record.params.date_str, ("2024" + tag).c_str());
     copy_text(record.params.starttime_str, sizeof record.params.starttime_str, (tag + ":00:00.0").c_str());
     record.has_summary123 = false;
@@ -153,7 +153,7 @@ TEST_F(appending_test, copy_takes_everything_but_the_filename_into_samples_of_it
     join.start_with(first);
 
     expect_same_recording(first, result);
-    EXPECT_STREQ(result.filename, "");
+    EXPECT_EQ(result.filename, "");
     // The source stays as it was, and the copy owns its own samples: a
     // change to them leaves the source's alone.
     expect_same_recording(twin, first);

@@ -24,10 +24,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string help_text = "\nPulsemeld v0.91, compiled Feb 18 2003"
+const std::string help_text = "\nPulsemeld v0.91"
                               "\nWritten by the Pulsemeld developers <pulsemeld@users.noreply.example.org>"
                               "\n\nUsage: \"Pulsemeld <filespec1> <filespec2> [...] [/i<x>]\""
                               "\n\n/i<x>  interpolate power data (with <x> = number of samples)"
+                              "\n-o <name>  write the merged data to <name> instead of \"total.hrm\""
+                              "\n--version  show the version"
                               "\n\nWildcards (i.e. \"*.hrm\") are allowed."
                               "\nOnly HRM-files will be parsed."
                               "\n\nThe data is automatically ordered by date and time."
@@ -160,8 +162,9 @@ int sample_count(const recording& record)
 // line), an "input" tree that is copied into a fresh working directory, the
 // expected console output "expected-stdout", the expected
 // "expected-total.hrm" (without it, the run leaves total.hrm as the input
-// tree has it, or absent) and, for a run that does not end with status 0,
-// its "expected-status".
+// tree has it, or absent), for a run that writes elsewhere (-o) the tree
+// "expected-files" of the files it writes, and, for a run that does not end
+// with status 0, its "expected-status".
 
 const fs::path scenarios_dir = fs::path(PULSEMELD_SOURCE_DIR) / "tests" / "scenarios";
 
@@ -204,6 +207,16 @@ TEST_P(scenario_test, prints_and_writes_what_is_expected)
         EXPECT_EQ(read_text_file("total.hrm"), read_text_file(scenario / "input" / "total.hrm"));
     } else {
         EXPECT_FALSE(fs::exists("total.hrm"));
+    }
+    if (!fs::exists(scenario / "expected-files"))
+        return;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(scenario / "expected-files")) {
+        if (!entry.is_regular_file())
+            continue;
+        const fs::path written = entry.path().lexically_relative(scenario / "expected-files");
+        SCOPED_TRACE(written.generic_string());
+        ASSERT_TRUE(fs::exists(written));
+        EXPECT_EQ(read_written_file(written), read_text_file(entry.path()));
     }
 }
 
@@ -255,10 +268,51 @@ TEST(help, arguments_that_only_look_like_help_are_patterns)
 {
     scoped_temp_dir dir;
     write_text_file("a.hrm", hrm_text({"20030218", "9:30:00.0"}));
-    const run_result result = run_pulsemeld({"a.hrm", "-help", "--HELP", "-h*"});
-    EXPECT_EQ(result.output, reading("a.hrm", "20030218", "9:30:00.0") + "\n" + adding("a.hrm") + writing + "\n");
-    EXPECT_EQ(result.exit_status, 0);
+    const run_result result = run_pulsemeld({"a.hrm", "-help", "--HELP", "-h*", "-version"});
+    EXPECT_EQ(result.output,
+        reading("a.hrm", "20030218", "9:30:00.0") + no_match("-help") + no_match("--HELP") + no_match("-h*")
+            + no_match("-version") + "\n" + adding("a.hrm") + writing + "\n");
+    EXPECT_EQ(result.exit_status, 1);
     EXPECT_TRUE(fs::exists("total.hrm"));
+}
+
+// ---------------------------------------------------------------------------
+// Options: "-o NAME" takes the next argument whatever it is, a later one
+// wins; a missing name ends the run before help or version are considered.
+
+TEST(options, are_read_left_to_right_and_decide_what_the_run_does)
+{
+    const std::string version = "pulsemeld 0.91\n";
+    const std::string missing_name = "\n! ERROR: -o needs a file name\n";
+    const std::string joined_a = reading("a.hrm", "20030218", "9:30:00.0") + "\n" + adding("a.hrm");
+    struct option_case {
+        std::vector<std::string> arguments;
+        std::string output;
+        int status;
+        std::vector<std::string> entries; // afterwards
+    };
+    const option_case cases[] = {
+        {{"--version"}, version, 0, {"a.hrm"}},
+        {{"a.hrm", "--version", "/i4"}, version, 0, {"a.hrm"}},
+        {{"--version", "-h"}, help_text + "\n\n", 0, {"a.hrm"}},
+        {{"-o"}, missing_name, 2, {"a.hrm"}},
+        {{"-h", "--version", "a.hrm", "-o"}, missing_name, 2, {"a.hrm"}},
+        {{"-o", "x.hrm", "a.hrm", "-o", "y.hrm"}, joined_a + writing_to("y.hrm") + "\n", 0, {"a.hrm", "y.hrm"}},
+        {{"-o", "-h", "a.hrm"}, joined_a + writing_to("-h") + "\n", 0, {"-h", "a.hrm"}},
+        {{"-o", "--version", "a.hrm"}, joined_a + writing_to("--version") + "\n", 0, {"--version", "a.hrm"}},
+        {{"-o", "-o", "a.hrm"}, joined_a + writing_to("-o") + "\n", 0, {"-o", "a.hrm"}},
+        {{"-o", "x.hrm", "--version"}, version, 0, {"a.hrm"}},
+        {{"-o", "a.hrm", "a.hrm"}, no_match("a.hrm") + "\n" + nothing_to_join("a.hrm") + "\n", 1, {"a.hrm"}},
+    };
+    for (const option_case& c : cases) {
+        SCOPED_TRACE(joined(c.arguments));
+        scoped_temp_dir dir;
+        write_text_file("a.hrm", hrm_text({"20030218", "9:30:00.0"}));
+        const run_result result = run_pulsemeld(c.arguments);
+        EXPECT_EQ(result.output, c.output);
+        EXPECT_EQ(result.exit_status, c.status);
+        EXPECT_EQ(directory_entries(), c.entries);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -335,9 +389,10 @@ TEST(ordering, inputs_are_joined_in_order_of_date_and_start_time)
 }
 
 // Inputs are read several at a time. A large first input finishes last, a
-// small one first, and names that cannot be opened stand among them: the
-// console must still show every input in its place, and total.hrm must not
-// depend on the number of threads.
+// small one first, and arguments that find nothing and files named twice
+// stand among them: the console must still show every input and every
+// message in its place, and total.hrm must not depend on the number of
+// threads.
 TEST(ordering, every_thread_count_prints_and_joins_as_one_thread_does)
 {
     scoped_temp_dir dir;
@@ -352,10 +407,13 @@ TEST(ordering, every_thread_count_prints_and_joins_as_one_thread_does)
         arguments.push_back(name);
         expected_reading += reading(name, date, "8:00:00.0");
         if (i % 4 == 1) {
-            const std::string lost = "lost" + std::to_string(i) + ".hrm";
-            write_text_file("sub/" + lost, hrm_text({"20030101", "8:00:00.0"}));
-            arguments.push_back("sub/" + lost);
-            expected_reading += cannot_open(lost);
+            const std::string lost = "sub/lost" + std::to_string(i) + ".hrm";
+            arguments.push_back(lost);
+            expected_reading += no_match(lost);
+        }
+        if (i % 4 == 3) {
+            arguments.push_back("./" + name);
+            expected_reading += same_file("./" + name, name);
         }
     }
     arguments.push_back("/i3");
@@ -363,6 +421,7 @@ TEST(ordering, every_thread_count_prints_and_joins_as_one_thread_does)
     one_thread.threads = "1";
     const run_result reference = run_pulsemeld(arguments, one_thread);
     ASSERT_EQ(reference.output.substr(0, expected_reading.size()), expected_reading);
+    EXPECT_EQ(reference.exit_status, 1);
     const std::string reference_total = read_text_file("total.hrm");
 
     for (const char* threads : {"2", "3", "16"}) {
@@ -385,6 +444,7 @@ TEST(smoothing_option, is_read_from_slash_i_arguments_only)
     struct option_case {
         std::vector<std::string> arguments;
         int window; // 0: no smoothing
+        std::string finds_nothing = ""; // an argument that is a pattern and finds nothing
     };
     const option_case cases[] = {
         {{"/i5", "p.hrm"}, 5},
@@ -398,8 +458,8 @@ TEST(smoothing_option, is_read_from_slash_i_arguments_only)
         {{"/ix", "p.hrm"}, 0},
         {{"/i-3", "p.hrm"}, 0},
         {{"/i0", "p.hrm"}, 0},
-        {{"/I5", "p.hrm"}, 0},                    // only a lower-case i
-        {{"x/i5", "p.hrm"}, 0},                   // only at the start
+        {{"/I5", "p.hrm"}, 0, "/I5"},             // only a lower-case i
+        {{"x/i5", "p.hrm"}, 0, "x/i5"},           // only at the start
     };
     scoped_temp_dir dir;
     const std::string input = hrm_text({"20030218", "9:30:00.0", 5, 6});
@@ -407,10 +467,11 @@ TEST(smoothing_option, is_read_from_slash_i_arguments_only)
     for (const option_case& c : cases) {
         SCOPED_TRACE(joined(c.arguments));
         const run_result result = run_pulsemeld(c.arguments);
+        const std::string error = c.finds_nothing.empty() ? "" : no_match(c.finds_nothing);
         EXPECT_EQ(result.output,
-            reading("p.hrm", "20030218", "9:30:00.0") + "\n" + adding("p.hrm")
+            error + reading("p.hrm", "20030218", "9:30:00.0") + "\n" + adding("p.hrm")
                 + (c.window > 0 ? interpolating(c.window) : "") + writing + "\n");
-        EXPECT_EQ(result.exit_status, 0);
+        EXPECT_EQ(result.exit_status, error.empty() ? 0 : 1);
         // Power rises from sample to sample, so any smoothing changes it.
         EXPECT_EQ(read_written_file("total.hrm") != input, c.window > 0);
     }
@@ -465,19 +526,64 @@ TEST(finding_inputs, names_are_taken_by_substring_and_only_total_hrm_is_refused)
             + adding("xtotal.hrm") + writing + "\n");
 }
 
-TEST(finding_inputs, a_pattern_with_a_directory_part_opens_bare_names_here)
+TEST(finding_inputs, a_pattern_with_a_directory_part_opens_and_names_the_files_there)
 {
     scoped_temp_dir dir;
     fs::create_directory("sub");
     write_text_file("a.hrm", hrm_text({"20030301", "8:00:00.0", 2, 1}));
     write_text_file("sub/a.hrm", hrm_text({"20020202", "7:00:00.0", 2, 1}));
-    write_text_file("sub/b.hrm", hrm_text({"20020202", "7:00:00.0", 2, 1}));
+    write_text_file("sub/b.hrm", hrm_text({"20020203", "7:00:00.0", 2, 1}));
 
     const run_result result = run_pulsemeld({"sub/*.hrm"});
     EXPECT_EQ(result.output,
-        reading("a.hrm", "20030301", "8:00:00.0") + cannot_open("b.hrm") + "\n" + adding("a.hrm") + writing + "\n");
+        reading("sub/a.hrm", "20020202", "7:00:00.0") + reading("sub/b.hrm", "20020203", "7:00:00.0") + "\n"
+            + adding("sub/a.hrm") + adding("sub/b.hrm") + writing + "\n");
     EXPECT_EQ(result.exit_status, 0);
 }
+
+#ifndef _WIN32
+// Whatever path or link leads to a file, it is read once; a link at the
+// output's name is replaced, and the file it leads to may still be an input.
+TEST(finding_inputs, the_same_file_is_read_once_and_the_output_entry_never)
+{
+    scoped_temp_dir dir;
+    fs::create_directory("sub");
+    write_text_file("a.hrm", hrm_text({"20030218", "9:30:00.0"}));
+    fs::create_hard_link("a.hrm", "sub/hard.hrm");
+    fs::create_symlink("../a.hrm", "sub/soft.hrm");
+    fs::create_symlink("a.hrm", "out.hrm");
+    const std::string a_reading = reading("a.hrm", "20030218", "9:30:00.0");
+
+    struct same_case {
+        std::vector<std::string> arguments; // after "-o out.hrm"
+        std::string reading;
+        std::string joined; // the path the file is read by
+    };
+    const same_case cases[] = {
+        {{"a.hrm", "a.hrm"}, a_reading + same_file("a.hrm", "a.hrm"), "a.hrm"},
+        {{"*.hrm", "*.HRM"}, a_reading + same_file("a.hrm", "a.hrm"), "a.hrm"},
+        {{"a.hrm", "./a.hrm", "sub/*"},
+            a_reading + same_file("./a.hrm", "a.hrm") + same_file("sub/hard.hrm", "a.hrm")
+                + same_file("sub/soft.hrm", "a.hrm"),
+            "a.hrm"},
+        {{"sub/soft.hrm", "a.hrm"},
+            reading("sub/soft.hrm", "20030218", "9:30:00.0") + same_file("a.hrm", "sub/soft.hrm"), "sub/soft.hrm"},
+    };
+    for (const same_case& c : cases) {
+        SCOPED_TRACE(joined(c.arguments));
+        std::vector<std::string> arguments = {"-o", "out.hrm"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const run_result result = run_pulsemeld(arguments);
+        EXPECT_EQ(result.output, c.reading + "\n" + adding(c.joined) + writing_to("out.hrm") + "\n");
+        EXPECT_EQ(result.exit_status, 0);
+        // The link was replaced, not written through.
+        EXPECT_FALSE(fs::is_symlink("out.hrm"));
+        EXPECT_EQ(read_text_file("a.hrm"), hrm_text({"20030218", "9:30:00.0"}));
+        fs::remove("out.hrm");
+        fs::create_symlink("a.hrm", "out.hrm");
+    }
+}
+#endif
 
 TEST(finding_inputs, a_fifo_or_directory_is_never_read_and_never_blocks)
 {
@@ -486,15 +592,12 @@ TEST(finding_inputs, a_fifo_or_directory_is_never_read_and_never_blocks)
     ASSERT_EQ(mkfifo("x.hrm", 0644), 0);
 #endif
     fs::create_directory("d.hrm");
-    fs::create_directory("sub");
-    write_text_file("sub/x.hrm", hrm_text({"20030301", "8:00:00.0", 2, 1}));
-    write_text_file("sub/d.hrm", hrm_text({"20030301", "8:00:00.0", 2, 1}));
 
-    // The names found in sub/ are opened here, where they are a FIFO and a
-    // directory.
-    const run_result result = run_pulsemeld_guarded({"x.hrm", "d.hrm", "*", "sub/x.hrm", "sub/d.hrm"});
-    EXPECT_EQ(result.output, cannot_open("x.hrm") + cannot_open("d.hrm") + "\n" + writing + "\n");
-    EXPECT_EQ(result.exit_status, 0);
+    const run_result result = run_pulsemeld_guarded({"x.hrm", "d.hrm", "*"});
+    EXPECT_FALSE(result.timed_out);
+    EXPECT_EQ(result.output,
+        no_match("x.hrm") + no_match("d.hrm") + no_match("*") + "\n" + nothing_to_join("total.hrm") + "\n");
+    EXPECT_EQ(result.exit_status, 1);
 }
 
 // ---------------------------------------------------------------------------

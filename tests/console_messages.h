@@ -20,6 +20,16 @@ inline std::string cannot_open(const std::string& name)
     return "\n! ERROR: Couldn't open file \"" + name + "\"";
 }
 
+inline std::string no_match(const std::string& argument)
+{
+    return "\n! ERROR: no HRM file matches \"" + argument + "\"";
+}
+
+inline std::string same_file(const std::string& path, const std::string& first_path)
+{
+    return "\n! WARNING: \"" + path + "\" is the same file as \"" + first_path + "\", it is not read again";
+}
+
 inline std::string left_out(const std::string& name)
 {
     return "\n! WARNING: \"" + name + "\" holds no recording, it is left out";
@@ -35,6 +45,16 @@ inline std::string interpolating(int samples)
     return "\n\nInterpolating power data (" + std::to_string(samples) + " samples)";
 }
 
-inline const std::string writing = "\n\nWriting merged data to \"total.hrm\"";
+inline std::string writing_to(const std::string& path)
+{
+    return "\n\nWriting merged data to \"" + path + "\"";
+}
+
+inline std::string nothing_to_join(const std::string& path)
+{
+    return "\n\n! ERROR: no recording to join, \"" + path + "\" is not written";
+}
+
+inline const std::string writing = writing_to("total.hrm");
 inline const std::string write_error = "\n! ERROR: Couldn't write file \"total.hrm\"";
 inline const std::string lap_warning = "\n! WARNING: more than 1024 laps, further laps are left out";

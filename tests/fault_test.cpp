@@ -323,7 +323,7 @@ TEST(input_fault, a_file_removed_between_search_and_reading_is_reported_and_the_
         GTEST_SKIP() << "b.hrm was read before it could be removed";
 
     EXPECT_EQ(result.output, reading("a.hrm") + cannot_open("b.hrm") + "\n" + adding("a.hrm") + writing + "\n");
-    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.exit_status, 1);
     EXPECT_EQ(hrdata_section(read_written_file("total.hrm")), hrdata_section(input));
 #endif
 }

@@ -182,7 +182,7 @@ struct part_spec {
 std::unique_ptr<recording> make_part(const part_spec& spec)
 {
     auto part = std::make_unique<recording>();
-    copy_text(part->filename, sizeof part->filename, spec.name);
+    part->filename = spec.name;
     copy_text(part->params.smode, sizeof part->params.smode, spec.smode);
     copy_text(part->params.date_str, sizeof part->params.date_str, spec.date);
     copy_text(part->params.starttime_str, sizeof part->params.starttime_str, spec.start);

@@ -182,7 +182,7 @@ TEST_F(reader_test, reads_every_key_and_section)
 
     EXPECT_EQ(0, result);
     EXPECT_EQ(reading_test_hrm(full_recording_console), console_text);
-    EXPECT_STREQ("test.hrm", record.filename);
+    EXPECT_EQ("test.hrm", record.filename);
     EXPECT_EQ(106, record.params.version_no);
     EXPECT_EQ(12, record.params.monitor);
     EXPECT_STREQ("111000100", record.params.smode);
@@ -238,11 +238,11 @@ TEST_F(reader_test, text_in_memory_reads_like_a_file)
         recording from_file;
         ASSERT_EQ(0, read_capturing(from_file, "test.hrm", console_text));
         recording from_memory;
-        copy_text(from_memory.filename, sizeof from_memory.filename, "memory.hrm");
+        from_memory.filename = "memory.hrm";
         console said;
         read_hrm_text(text, from_memory, said);
         EXPECT_EQ(reading_test_hrm(said.text()), console_text);
-        EXPECT_STREQ("memory.hrm", from_memory.filename);
+        EXPECT_EQ("memory.hrm", from_memory.filename);
         expect_same_record(from_file, from_memory);
     }
 }
@@ -277,7 +277,7 @@ TEST_F(reader_test, refuses_what_it_cannot_open_as_a_regular_file)
         recording refused;
         EXPECT_EQ(1, read_capturing(refused, path, console_text));
         EXPECT_EQ("\n! ERROR: Couldn't open file \"" + std::string(path) + "\"", console_text);
-        EXPECT_STREQ(path, refused.filename);
+        EXPECT_EQ(path, refused.filename);
         recording fresh;
         expect_same_record(fresh, refused);
     }
@@ -665,8 +665,7 @@ TEST_F(reader_test, rows_across_reading_blocks_and_at_the_end_of_the_file)
     }
 }
 
-// A path longer than the filename field is opened whole; the field keeps
-// its first characters.
+// A path of any length is opened, kept and shown whole.
 TEST_F(reader_test, long_path_is_opened_whole)
 {
     const std::string folder = std::string(100, 'd') + "/" + std::string(100, 'e') + "/" + std::string(100, 'f');
@@ -676,9 +675,8 @@ TEST_F(reader_test, long_path_is_opened_whole)
     recording long_named;
 
     EXPECT_EQ(0, read_capturing(long_named, path, console_text));
-    const std::string kept = path.substr(0, filename_width - 1);
-    EXPECT_EQ(kept, long_named.filename);
-    EXPECT_EQ("\nReading file \"" + kept + "\" - 20240317", console_text);
+    EXPECT_EQ(path, long_named.filename);
+    EXPECT_EQ("\nReading file \"" + path + "\" - 20240317", console_text);
 }
 
 // Line ends: a line feed, then one carriage return before it, are removed;

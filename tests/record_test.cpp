@@ -29,7 +29,7 @@ bool is_fresh_lap(const lap& entry)
 void expect_fresh(const recording& record)
 {
     EXPECT_EQ(0, record.hrd_cols);
-    EXPECT_STREQ("", record.filename);
+    EXPECT_EQ("", record.filename);
     EXPECT_TRUE(record.has_summary123);
     EXPECT_EQ(0, record.lap_count);
     for (int i = 0; i < max_laps; ++i)

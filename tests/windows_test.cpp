@@ -1,6 +1,7 @@
 // What differs on Windows, run end to end under the built pulsemeld.exe:
-// device names, backslash and drive patterns, names in any letters, a
-// read-only "total.hrm", and CR LF line ends.
+// device names, backslash and drive patterns, names in any letters, the
+// same file under several names, a read-only "total.hrm", and CR LF line
+// ends.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,45 +45,65 @@ TEST(windows, device_names_are_refused_at_once)
     const run_result result = run_guarded({ "con.hrm", "nul.hrm", "COM1.hrm", "aux.HRM", "*" });
     EXPECT_FALSE(result.timed_out);
     EXPECT_EQ(result.output,
-        cannot_open("con.hrm") + cannot_open("nul.hrm") + cannot_open("COM1.hrm") + cannot_open("aux.HRM") + "\n"
-            + writing + "\n");
-    EXPECT_EQ(result.exit_status, 0);
+        cannot_open("con.hrm") + cannot_open("nul.hrm") + cannot_open("COM1.hrm") + cannot_open("aux.HRM")
+            + no_match("*") + "\n" + nothing_to_join("total.hrm") + "\n");
+    EXPECT_EQ(result.exit_status, 1);
 }
 
-TEST(windows, backslash_and_drive_patterns_find_bare_names)
+TEST(windows, backslash_and_drive_patterns_open_and_name_the_files_where_they_are_found)
 {
     scoped_temp_dir dir;
     fs::create_directory("sub");
     write_text_file("a.hrm", recording_text("20030301", "8:00:00.0"));
     write_text_file("sub/a.hrm", recording_text("20020202", "7:00:00.0"));
-    write_text_file("sub/b.hrm", recording_text("20020202", "7:00:00.0"));
+    write_text_file("sub/b.hrm", recording_text("20020203", "7:00:00.0"));
     const std::string drive = fs::current_path().root_name().u8string();
     const std::string here = fs::current_path().u8string();
     ASSERT_EQ(drive.size(), 2u) << here;
 
     struct pattern_case {
         std::string pattern;
-        std::string output;
+        std::string folder; // what leads the names found
+        bool in_sub; // finds sub's a.hrm and b.hrm, else the a.hrm here
     };
-    const std::string found_in_sub = reading("a.hrm", "20030301", "8:00:00.0") + cannot_open("b.hrm");
-    const std::string found_here = reading("a.hrm", "20030301", "8:00:00.0");
     const pattern_case cases[] = {
-        { "sub\\*.hrm", found_in_sub },
-        { "sub/*.HRM", found_in_sub },
-        { ".\\sub\\?.hrm", found_in_sub },
-        { here + "\\sub\\*.hrm", found_in_sub },
-        { here + "/sub/*.hrm", found_in_sub },
+        { "sub\\*.hrm", "sub\\", true },
+        { "sub/*.HRM", "sub/", true },
+        { ".\\sub\\?.hrm", ".\\sub\\", true },
+        { here + "\\sub\\*.hrm", here + "\\sub\\", true },
+        { here + "/sub/*.hrm", here + "/sub/", true },
+        { "sub\\a.hrm", "sub\\", false },
         // A drive without a folder stands for the drive's current folder.
-        { drive + "*.hrm", found_here },
-        { drive + "a.hrm", found_here },
-        { "sub\\a.hrm", found_here },
+        { drive + "*.hrm", drive, false },
+        { drive + "a.hrm", drive, false },
     };
     for (const pattern_case& c : cases) {
         SCOPED_TRACE(c.pattern);
+        const std::string a = c.folder + "a.hrm";
+        const std::string b = c.folder + "b.hrm";
+        const std::string expected = c.in_sub
+            ? reading(a, "20020202", "7:00:00.0") + reading(b, "20020203", "7:00:00.0") + "\n" + adding(a) + adding(b)
+            : c.pattern == "sub\\a.hrm" ? reading(a, "20020202", "7:00:00.0") + "\n" + adding(a)
+                                       : reading(a, "20030301", "8:00:00.0") + "\n" + adding(a);
         const run_result result = run_guarded({ c.pattern });
-        EXPECT_EQ(result.output, c.output + "\n" + adding("a.hrm") + writing + "\n");
+        EXPECT_EQ(result.output, expected + writing + "\n");
         EXPECT_EQ(result.exit_status, 0);
     }
+}
+
+// Names that differ in letter case, folder or form lead to one file, which
+// is read once.
+TEST(windows, the_same_file_under_other_names_is_read_once)
+{
+    scoped_temp_dir dir;
+    write_text_file("a.hrm", recording_text("20030301", "8:00:00.0"));
+    const std::string here = fs::current_path().u8string();
+    const run_result result = run_guarded({ "a.hrm", "A.HRM", ".\\a.hrm", here + "\\a.hrm", "*.hrm", "*.HRM" });
+    EXPECT_EQ(result.output,
+        reading("a.hrm", "20030301", "8:00:00.0") + same_file("A.HRM", "a.hrm") + same_file(".\\a.hrm", "a.hrm")
+            + same_file(here + "\\a.hrm", "a.hrm") + same_file("a.hrm", "a.hrm") + same_file("a.hrm", "a.hrm") + "\n"
+            + adding("a.hrm") + writing + "\n");
+    EXPECT_EQ(result.exit_status, 0);
 }
 
 TEST(windows, names_in_any_letters_are_found_opened_sorted_and_printed)

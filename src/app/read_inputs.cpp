@@ -13,11 +13,11 @@ namespace {
 
 constexpr std::size_t no_input = std::numeric_limits<std::size_t>::max();
 
-// One input while it is read: its recording and what reading it said.
+// One step while it is taken: the recording read and what the step said.
 struct input_reading {
     std::unique_ptr<recording> record;
     console report;
-    bool read = false;
+    bool went_well = false;
     std::atomic<bool> finished{false};
 };
 
@@ -31,13 +31,30 @@ struct reading_progress {
 reading_progress progress;
 thread_local std::size_t input_read_here = no_input;
 
+// Carries out one step on its own console: reads the file, or says what
+// stands in its place. Returns whether the step went as it should.
+bool take_step(const input_step& step, recording& record, console& said)
+{
+    switch (step.what) {
+    case input_step::kind::read:
+        return read_hrm_file(step.path.c_str(), record, said);
+    case input_step::kind::nothing_found:
+        said.no_file_matches(step.path.c_str());
+        return false;
+    case input_step::kind::same_file:
+        said.same_file_read_once(step.path.c_str(), step.first_path.c_str());
+        return true;
+    }
+    return false;
+}
+
 // Keeps a recording that was read, unless it holds nothing to join.
 void take_recording(std::unique_ptr<recording> record, std::vector<std::unique_ptr<recording>>& records, console& said)
 {
     if (!holds_recording(*record)) {
         // An empty file would otherwise sort first and give the joined file
         // its blank header.
-        said.holds_no_recording(record->filename);
+        said.holds_no_recording(record->filename.c_str());
         return;
     }
     records.push_back(std::move(record));
@@ -45,11 +62,10 @@ void take_recording(std::unique_ptr<recording> record, std::vector<std::unique_p
 
 } // namespace
 
-std::vector<std::unique_ptr<recording>> read_inputs(const std::vector<std::string>& names, unsigned thread_count,
-                                                    console& said)
+read_result read_inputs(const std::vector<input_step>& steps, unsigned thread_count, console& said)
 {
-    std::vector<std::unique_ptr<recording>> records;
-    std::unique_ptr<input_reading[]> inputs(new input_reading[names.size()]);
+    read_result result;
+    std::unique_ptr<input_reading[]> inputs(new input_reading[steps.size()]);
     {
         const std::lock_guard<std::mutex> lock(progress.printing);
         progress.inputs = inputs.get();
@@ -59,7 +75,7 @@ std::vector<std::unique_ptr<recording>> read_inputs(const std::vector<std::strin
         input_read_here = i;
         input_reading& input = inputs[i];
         input.record = std::make_unique<recording>();
-        input.read = read_hrm_file(names[i].c_str(), *input.record, input.report);
+        input.went_well = take_step(steps[i], *input.record, input.report);
         input.finished = true;
         input_read_here = no_input;
     };
@@ -70,17 +86,18 @@ std::vector<std::unique_ptr<recording>> read_inputs(const std::vector<std::strin
             progress.printed = i + 1;
         }
         inputs[i].report.clear();
-        if (inputs[i].read)
-            take_recording(std::move(inputs[i].record), records, said);
+        result.failed = result.failed || !inputs[i].went_well;
+        if (inputs[i].went_well && steps[i].what == input_step::kind::read)
+            take_recording(std::move(inputs[i].record), result.records, said);
         inputs[i].record.reset();
     };
     {
-        ordered_work work(std::min<std::size_t>(thread_count, names.size()), names.size());
-        work.run(names.size(), read, take);
+        ordered_work work(std::min<std::size_t>(thread_count, steps.size()), steps.size());
+        work.run(steps.size(), read, take);
     }
     const std::lock_guard<std::mutex> lock(progress.printing);
     progress.inputs = nullptr;
-    return records;
+    return result;
 }
 
 // Read one after the other, the inputs before the one being read here would

@@ -6,14 +6,23 @@
 #include <vector>
 
 #include "console.h"
+#include "input_list.h"
 #include "recording.h"
 
-// Reads the named files, on up to thread_count threads, and returns the
-// recordings of those that could be read and hold a recording, in the order
-// of the names. The console shows what reading each file said, in the order
-// of the names, exactly as reading them one after the other would.
-std::vector<std::unique_ptr<recording>> read_inputs(const std::vector<std::string>& names, unsigned thread_count,
-                                                    console& said);
+struct read_result {
+    // Those that could be read and hold a recording, in the order of the
+    // steps.
+    std::vector<std::unique_ptr<recording>> records;
+    // Whether an argument found nothing or a file could not be opened or
+    // read.
+    bool failed = false;
+};
+
+// Reads the files of the steps, on up to thread_count threads. The console
+// shows what reading each file said, and what the other steps say in their
+// place, in the order of the steps, exactly as reading them one after the
+// other would.
+read_result read_inputs(const std::vector<input_step>& steps, unsigned thread_count, console& said);
 
 // For a run that must end while inputs are being read (out of memory): says,
 // in order, what the inputs read so far and the one being read on this

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "dir_search.h"
+#include "input_list.h"
 #include "input_rules.h"
 #include "join.h"
 #include "read_inputs.h"
@@ -17,19 +17,6 @@
 namespace {
 
 using recording_list = std::vector<std::unique_ptr<recording>>;
-
-// The names of the input files that the patterns find, in order.
-std::vector<std::string> input_names(const std::vector<std::string>& patterns)
-{
-    std::vector<std::string> names;
-    for (const std::string& pattern : patterns) {
-        for (std::string& name : find_files(pattern)) {
-            if (is_input_name(name.c_str()))
-                names.push_back(std::move(name));
-        }
-    }
-    return names;
-}
 
 // The recordings in join order. Recordings with equal keys keep the order in
 // which they were read.
@@ -49,23 +36,47 @@ recording_list in_join_order(recording_list records)
     return ordered;
 }
 
+// Joins what the patterns find into the output file.
+int join_inputs(const run_plan& plan, console& said)
+{
+    read_result inputs = read_inputs(input_steps(plan.patterns, plan.output_path), worker_threads(), said);
+    recording_list ordered = in_join_order(std::move(inputs.records));
+    said.line_end();
+    const char* const output = plan.output_path.c_str();
+    // An empty recording in its place would lose what the output file
+    // held, for nothing.
+    if (ordered.empty()) {
+        said.nothing_to_join(output);
+        said.line_end();
+        return 1;
+    }
+    auto joined = std::make_unique<recording>();
+    join_recordings(ordered, *joined, said);
+    smooth_joined_power(*joined, plan.smoothing_window, said);
+    said.writing_joined(output);
+    const bool written = write_recording(*joined, output, worker_threads(), said);
+    said.line_end();
+    return written && !inputs.failed ? 0 : 1;
+}
+
 } // namespace
 
 int run(const run_plan& plan, console& said)
 {
-    if (plan.help) {
+    switch (plan.request) {
+    case run_request::help:
         said.help(program_version);
         said.line_end();
         said.line_end();
         return 0;
+    case run_request::version:
+        said.version_line(program_version);
+        return 0;
+    case run_request::output_name_missing:
+        said.output_name_missing();
+        return 2;
+    case run_request::join:
+        break;
     }
-    recording_list inputs = in_join_order(read_inputs(input_names(plan.patterns), worker_threads(), said));
-    said.line_end();
-    auto joined = std::make_unique<recording>();
-    join_recordings(inputs, *joined, said);
-    smooth_joined_power(*joined, plan.smoothing_window, said);
-    said.writing_joined(joined_file_name);
-    const bool written = write_recording(*joined, joined_file_name, worker_threads(), said);
-    said.line_end();
-    return written ? 0 : 1;
+    return join_inputs(plan, said);
 }

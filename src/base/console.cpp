@@ -45,19 +45,47 @@ void console::help(const char* version)
 {
     say("\nPulsemeld v");
     say(version);
-    say(", compiled Feb 18 2003");
     say("\nWritten by the Pulsemeld developers <pulsemeld@users.noreply.example.org>");
     say("\n\nUsage: \"Pulsemeld <filespec1> <filespec2> [...] [/i<x>]\"");
     say("\n\n/i<x>  interpolate power data (with <x> = number of samples)");
+    say("\n-o <name>  write the merged data to <name> instead of \"total.hrm\"");
+    say("\n--version  show the version");
     say("\n\nWildcards (i.e. \"*.hrm\") are allowed.");
     say("\nOnly HRM-files will be parsed.");
     say("\n\nThe data is automatically ordered by date and time.");
     say("\n\nUse this utility at your own risk!");
 }
 
+void console::version_line(const char* version)
+{
+    say("pulsemeld ");
+    say(version);
+    say("\n");
+}
+
+void console::output_name_missing()
+{
+    say("\n! ERROR: -o needs a file name\n");
+}
+
 void console::line_end()
 {
     say("\n");
+}
+
+void console::no_file_matches(const char* argument)
+{
+    say("\n! ERROR: no HRM file matches ");
+    say_quoted(argument);
+}
+
+void console::same_file_read_once(const char* path, const char* first_path)
+{
+    say("\n! WARNING: ");
+    say_quoted(path);
+    say(" is the same file as ");
+    say_quoted(first_path);
+    say(", it is not read again");
 }
 
 void console::reading_file(const char* name)
@@ -186,6 +214,18 @@ void console::couldnt_write_file(const char* path)
 {
     say("\n! ERROR: Couldn't write file ");
     say_quoted(path);
+}
+
+void console::nothing_to_join(const char* path)
+{
+    say("\n\n! ERROR: no recording to join, ");
+    say_quoted(path);
+    say(" is not written");
+}
+
+void console::press_enter_to_close()
+{
+    say("\nPress Enter to close this window.");
 }
 
 void console::out_of_memory()

@@ -29,8 +29,16 @@ public:
 
     // The help text; version is the program's.
     void help(const char* version);
+    // The program's name and version, on a line of its own.
+    void version_line(const char* version);
+    // "-o" ends the arguments.
+    void output_name_missing();
     // An empty line of its own: the start and the end of a join's report.
     void line_end();
+
+    // Finding the inputs.
+    void no_file_matches(const char* argument);
+    void same_file_read_once(const char* path, const char* first_path);
 
     // Reading an input.
     void reading_file(const char* name);
@@ -55,6 +63,10 @@ public:
     void writing_joined(const char* path);
     void invalid_column_count();
     void couldnt_write_file(const char* path);
+    void nothing_to_join(const char* path);
+
+    // The last line of a console window that closes when the run ends.
+    void press_enter_to_close();
 
     // The run ends at once: memory has run out.
     void out_of_memory();

@@ -293,18 +293,18 @@ private:
 
 bool read_hrm_file(const char* path, recording& record, console& out)
 {
-    copy_text(record.filename, sizeof record.filename, path);
+    record.filename = path;
     input_file file;
     if (!file.open_regular(path)) {
-        out.couldnt_open_file(record.filename);
+        out.couldnt_open_file(record.filename.c_str());
         return false;
     }
-    out.reading_file(record.filename);
+    out.reading_file(record.filename.c_str());
     // An input that cannot be read is left out whole, so nothing it gave is
     // shown either.
     console values;
     if (!hrm_reader(record, values).read_file(file)) {
-        out.couldnt_read_file(record.filename);
+        out.couldnt_read_file(record.filename.c_str());
         return false;
     }
     out.repeat(values);

@@ -4,13 +4,13 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 
 #include "sample_list.h"
 
 // Capacities of a recording. Texts hold one character less than their width,
 // for the terminating zero.
 constexpr int short_text_width = 16; // smode, date_str, starttime_str, timer
-constexpr int filename_width = 256;
 constexpr int lap_note_width = 256;
 constexpr int note_width = 2048;
 constexpr int max_laps = 1024;
@@ -75,8 +75,9 @@ struct recording {
 
     bool has_samples() const { return !hrdata.empty(); }
 
-    // The name the console gives the recording: the path it was read from.
-    char filename[filename_width] = {};
+    // The name the console gives the recording: the path it was read from,
+    // whole however long it is.
+    std::string filename;
     ::params params;
     char note[note_width] = {};
     lap_table laps;

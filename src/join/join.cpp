@@ -36,7 +36,7 @@ struct part_facts {
 part_facts facts_of(const recording& record)
 {
     const params& head = record.params;
-    part_facts facts{record.filename, head.interval, head.smode, read_smode(head.smode), false, 0, 0};
+    part_facts facts{record.filename.c_str(), head.interval, head.smode, read_smode(head.smode), false, 0, 0};
     facts.has_start = start_instant(head.date_str, time_str2int(head.starttime_str), facts.start);
     facts.end = facts.start + head.length;
     return facts;
@@ -110,7 +110,7 @@ void warn_about_columns(const recording& part, const joined_columns& plan, conso
         return;
     if (!plan.by_kind) {
         if (part.hrd_cols < plan.count)
-            said.fewer_columns(part.filename, part.hrd_cols, plan.count);
+            said.fewer_columns(part.filename.c_str(), part.hrd_cols, plan.count);
         return;
     }
     const smode_info own = read_smode(part.params.smode);
@@ -121,7 +121,7 @@ void warn_about_columns(const recording& part, const joined_columns& plan, conso
             missing += (missing.empty() ? "" : ", ") + std::string(column_kind_name(current));
     }
     if (!missing.empty())
-        said.missing_kinds(part.filename, missing);
+        said.missing_kinds(part.filename.c_str(), missing);
 }
 
 void warn_about_differences(const part_facts& part, const part_facts& first, const part_facts& previous,
@@ -163,7 +163,7 @@ void join_recordings(input_list& inputs, recording& result, console& said)
     part_facts previous = first;
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         auto& input = inputs[i];
-        said.adding_data(input->filename);
+        said.adding_data(input->filename.c_str());
         warn_about_columns(*input, plan, said);
         const column_map columns = columns_for(*input, plan);
         // The result takes over the input's samples instead of copying them,

@@ -4,6 +4,12 @@
 #include <string>
 #include <vector>
 
+// The directory part of a pattern: everything up to and including its last
+// '/' (on Windows also '\\', or a leading drive such as "C:"); empty when it
+// has none. Put in front of a name the pattern finds, it gives the path of
+// that file.
+std::string directory_part(const std::string& pattern);
+
 // The bare names (UTF-8) of the regular files that pattern finds, in byte
 // order. The pattern's last component may hold '*' (any run of characters)
 // and '?' (one character); such a pattern matches names without regard to

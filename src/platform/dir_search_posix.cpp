@@ -36,10 +36,15 @@ std::vector<std::string> matching_names(const std::string& directory, const std:
 
 } // namespace
 
-std::vector<std::string> find_files(const std::string& pattern)
+std::string directory_part(const std::string& pattern)
 {
     const std::size_t slash = pattern.rfind('/');
-    const std::string directory = slash == std::string::npos ? "" : pattern.substr(0, slash + 1);
+    return slash == std::string::npos ? "" : pattern.substr(0, slash + 1);
+}
+
+std::vector<std::string> find_files(const std::string& pattern)
+{
+    const std::string directory = directory_part(pattern);
     const std::string name = pattern.substr(directory.size());
     if (has_wildcard(name))
         return matching_names(directory, name);

@@ -51,9 +51,14 @@ std::vector<std::string> matching_names(const std::string& directory, const std:
 
 } // namespace
 
+std::string directory_part(const std::string& pattern)
+{
+    return pattern.substr(0, directory_length(pattern));
+}
+
 std::vector<std::string> find_files(const std::string& pattern)
 {
-    const std::string directory = pattern.substr(0, directory_length(pattern));
+    const std::string directory = directory_part(pattern);
     const std::string name = pattern.substr(directory.size());
     if (has_wildcard(name))
         return matching_names(directory, name);

@@ -24,7 +24,7 @@ void hold_closed_standard_descriptors()
 
 } // namespace
 
-std::vector<std::string> start_up(int argc, char** argv)
+startup start_up(int argc, char** argv)
 {
     hold_closed_standard_descriptors();
     // With a file-size limit, a write that passes it must fail and be
@@ -33,5 +33,5 @@ std::vector<std::string> start_up(int argc, char** argv)
     // Nor may a closed pipe end the run before "total.hrm" is written: its
     // failed writes are counted against the console at the end.
     std::signal(SIGPIPE, SIG_IGN);
-    return std::vector<std::string>(argv + 1, argv + argc);
+    return {std::vector<std::string>(argv + 1, argv + argc), false};
 }
