@@ -19,11 +19,11 @@
 #include <vector>
 
 #include "hrm_layout.h"
-#include "input_rules.h"
 #include "int_text.h"
 #include "hrm_reader.h"
 #include "hrm_writer.h"
 #include "join.h"
+#include "join_order.h"
 #include "round_trip.h"
 
 namespace {
@@ -95,9 +95,7 @@ std::vector<std::unique_ptr<recording>> read_parts(const std::string& input, int
     }
     records.erase(std::remove_if(records.begin(), records.end(), [](const auto& r) { return !holds_recording(*r); }),
                   records.end());
-    std::stable_sort(records.begin(), records.end(),
-                     [](const auto& a, const auto& b) { return sort_key(*a) < sort_key(*b); });
-    return records;
+    return in_join_order(std::move(records));
 }
 
 // ---------------------------------------------------------------------------

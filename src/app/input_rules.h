@@ -1,9 +1,5 @@
-// The driver's rules for choosing its inputs and putting them in order.
+// The rules for choosing the inputs among the files a pattern finds.
 #pragma once
-
-#include <string>
-
-#include "recording.h"
 
 // Whether a found file name is taken as an input: it holds ".hrm" or ".HRM",
 // does not begin with "." and is not the tool's own output "total.hrm" in any
@@ -12,7 +8,3 @@ bool is_input_name(const char* name);
 
 // Whether a command-line argument is the smoothing option "/i<x>".
 bool is_smoothing_option(const char* argument);
-
-// The text by which inputs are ordered: the date, then the start time, with a
-// one-digit hour padded by "0".
-std::string sort_key(const recording& record);

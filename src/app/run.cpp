@@ -1,14 +1,13 @@
 #include "run.h"
 
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "input_list.h"
-#include "input_rules.h"
 #include "join.h"
+#include "join_order.h"
 #include "read_inputs.h"
 #include "version.h"
 #include "worker_threads.h"
@@ -17,24 +16,6 @@
 namespace {
 
 using recording_list = std::vector<std::unique_ptr<recording>>;
-
-// The recordings in join order. Recordings with equal keys keep the order in
-// which they were read.
-recording_list in_join_order(recording_list records)
-{
-    std::vector<std::pair<std::string, std::unique_ptr<recording>>> keyed;
-    keyed.reserve(records.size());
-    for (auto& record : records) {
-        std::string key = sort_key(*record);
-        keyed.emplace_back(std::move(key), std::move(record));
-    }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    recording_list ordered;
-    ordered.reserve(keyed.size());
-    for (auto& keyed_record : keyed)
-        ordered.push_back(std::move(keyed_record.second));
-    return ordered;
-}
 
 // Joins what the patterns find into the output file.
 int join_inputs(const run_plan& plan, console& said)

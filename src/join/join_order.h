@@ -1,0 +1,16 @@
+// The order in which recordings are joined: by date and start time.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "recording.h"
+
+// The text by which recordings are ordered: the date, then the start time,
+// with a one-digit hour padded by "0".
+std::string sort_key(const recording& record);
+
+// The recordings in join order. Recordings with equal keys keep the order in
+// which they come.
+std::vector<std::unique_ptr<recording>> in_join_order(std::vector<std::unique_ptr<recording>> records);
