@@ -323,10 +323,9 @@ void convert_samples(part& p, unit_change units)
     const int altitude_at = positions[2];
     for (row& values : p.samples) {
         if (speed_at >= 0)
-            values[static_cast<std::size_t>(speed_at)] = converted_distance(values[static_cast<std::size_t>(speed_at)], units);
+            values[speed_at] = converted_distance(values[speed_at], units);
         if (altitude_at >= 0)
-            values[static_cast<std::size_t>(altitude_at)] =
-                converted_height(values[static_cast<std::size_t>(altitude_at)], units);
+            values[altitude_at] = converted_height(values[altitude_at], units);
     }
 }
 

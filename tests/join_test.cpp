@@ -387,6 +387,17 @@ void add_laps(recording& part, int count, int base)
     part.lap_count = count;
 }
 
+// Gives the first inputs these trips, in order, and joins them all.
+std::unique_ptr<recording> join_with_trips(std::vector<std::unique_ptr<recording>>& inputs,
+                                           const std::vector<trip_values>& trips, console& said)
+{
+    for (std::size_t i = 0; i < trips.size(); ++i)
+        std::copy(trips[i].begin(), trips[i].end(), inputs[i]->trip);
+    auto result = std::make_unique<recording>();
+    join_recordings(inputs, *result, said);
+    return result;
+}
+
 TEST(join, a_part_in_other_units_has_its_speeds_altitudes_laps_and_trip_converted)
 {
     // b in miles and feet after a in kilometres and metres: 0.1 mph to 0.1
@@ -399,12 +410,10 @@ TEST(join, a_part_in_other_units_has_its_speeds_altitudes_laps_and_trip_converte
     inputs.push_back(make_part({"c.hrm", "11100001", {{140, 503, 625}}, 5, "20240301", "12:00:00.0"}));
     add_laps(*inputs[1], 2, 1000);
     add_laps(*inputs[2], 1, 1000);
-    const int trips[2][trip_count] = {{100, 10, 3000, 50, 60, 200, 300, 1000}, {100, 1000, 1000, 625, 2000, 503, 600, 700}};
-    std::copy(trips[0], trips[0] + trip_count, inputs[0]->trip);
-    std::copy(trips[1], trips[1] + trip_count, inputs[1]->trip);
-    recording result;
     console said;
-    join_recordings(inputs, result, said);
+    const std::unique_ptr<recording> joined_parts = join_with_trips(
+        inputs, {{100, 10, 3000, 50, 60, 200, 300, 1000}, {100, 1000, 1000, 625, 2000, 503, 600, 700}}, said);
+    const recording& result = *joined_parts;
 
     EXPECT_EQ(rows_of(result), (std::vector<std::vector<int>>{
         {120, 250, 300}, {130, 810, 191}, {131, -810, -191}, {132, 0, 305}, {140, 503, 625}}));
@@ -436,13 +445,10 @@ TEST(join, a_trip_is_judged_on_its_values_as_read_and_totalled_from_the_converte
     std::vector<std::unique_ptr<recording>> inputs;
     inputs.push_back(make_part({"a.hrm", "10000000", {{1, 2}}}));
     inputs.push_back(make_part({"b.hrm", "10000001", {{1, 2}}, 5, "20240301", "11:00:00.0"}));
-    const int trips[2][trip_count] = {{1, 0, 0, 8, 0, 8, 0, 0}, {0, 1, 0, 0, 0, 0, 0, 0}};
-    std::copy(trips[0], trips[0] + trip_count, inputs[0]->trip);
-    std::copy(trips[1], trips[1] + trip_count, inputs[1]->trip);
-    recording result;
     console said;
-    join_recordings(inputs, result, said);
-    EXPECT_EQ(as_vector(result.trip), (std::vector<int>{1, 0, 0, 4, 0, 4, 0, 0}));
+    const std::unique_ptr<recording> result
+        = join_with_trips(inputs, {{1, 0, 0, 8, 0, 8, 0, 0}, {0, 1, 0, 0, 0, 0, 0, 0}}, said);
+    EXPECT_EQ(as_vector(result->trip), (std::vector<int>{1, 0, 0, 4, 0, 4, 0, 0}));
 }
 
 TEST(join, a_part_at_another_interval_is_resampled_to_the_first_parts_where_it_can_be)
