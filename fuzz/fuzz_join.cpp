@@ -3,7 +3,11 @@
 // joined, the power column smoothed. The result is checked against what each
 // part brought: the samples placed column by column, the laps with a marker
 // at every join that fits and their times moved on by the lengths before
-// them, the summed rows and the [Trip] totals. Then the written result must
+// them, the summed rows and the [Trip] totals. Later parts are first brought
+// to the first part's interval and units, as modelled here: the resampled
+// count and the values each new sample holds, and every converted value,
+// which converted back must be within one unit of what was read. Then the
+// written result must
 // read back into the same record, and be a fixed point of reading and
 // writing.
 //
@@ -11,8 +15,10 @@
 // each after a line "---".
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -25,6 +31,7 @@
 #include "join.h"
 #include "join_order.h"
 #include "round_trip.h"
+#include "unit_conversion.h"
 
 namespace {
 
@@ -45,11 +52,13 @@ struct part {
     std::vector<row> samples;
     int hrd_cols;
     std::string smode;
+    int interval;
     std::vector<lap> laps;
     int length;
     int summary123[summary123_count];
     int summary_th[summary_th_count];
     int trip[trip_count];
+    bool has_trip; // judged on the values as read
 };
 
 std::vector<row> samples_of(const recording& record)
@@ -65,12 +74,14 @@ std::vector<row> samples_of(const recording& record)
 
 part facts_of(const recording& record)
 {
-    part facts{samples_of(record), record.hrd_cols, record.params.smode, {}, record.params.length, {}, {}, {}};
+    part facts{samples_of(record), record.hrd_cols, record.params.smode, record.params.interval, {},
+               record.params.length, {}, {}, {}, false};
     for (int i = 0; i < record.lap_count; ++i)
         facts.laps.push_back(record.laps[i]);
     std::copy(std::begin(record.summary123), std::end(record.summary123), facts.summary123);
     std::copy(std::begin(record.summary_th), std::end(record.summary_th), facts.summary_th);
     std::copy(std::begin(record.trip), std::end(record.trip), facts.trip);
+    facts.has_trip = std::any_of(std::begin(facts.trip), std::end(facts.trip), [](int v) { return v != 0; });
     return facts;
 }
 
@@ -213,6 +224,170 @@ void check_samples(const recording& result, const std::vector<part>& parts)
 }
 
 // ---------------------------------------------------------------------------
+// Later parts brought to the first part's interval and units, modelled apart
+// from the join's own code
+
+__extension__ typedef __int128 wide;
+
+constexpr std::uint64_t most_resampled = std::uint64_t{1} << 24;
+
+bool resamplable_interval(int interval)
+{
+    return interval >= 1 && interval <= 3600 && interval != 238;
+}
+
+// The samples a later part is resampled to, or 0 when it is not resampled.
+std::uint64_t resampled_count(const part& p, int first_interval)
+{
+    if (p.samples.empty() || p.interval == first_interval || !resamplable_interval(p.interval) ||
+        !resamplable_interval(first_interval))
+        return 0;
+    const auto interval = static_cast<std::uint64_t>(first_interval);
+    const std::uint64_t count = (p.samples.size() * static_cast<std::uint64_t>(p.interval) + interval - 1) / interval;
+    return count <= most_resampled ? count : 0;
+}
+
+// Both SModes known, other units, and the part's columns known.
+unit_change model_units(const part& p, const part& first)
+{
+    const smode_model own = model_smode(p.smode);
+    if (!own.known || !model_smode(first.smode).known || p.smode[7] == first.smode[7])
+        return unit_change::none;
+    if (!p.samples.empty() && p.hrd_cols != own.columns)
+        return unit_change::none;
+    return first.smode[7] == '1' ? unit_change::to_imperial : unit_change::to_metric;
+}
+
+struct ratio {
+    long long numerator;
+    long long denominator;
+};
+
+// 1 mi = 1.609344 km, 1 ft = 0.3048 m.
+ratio distance_ratio(unit_change units)
+{
+    return units == unit_change::to_metric ? ratio{1609344, 1000000} : ratio{1000000, 1609344};
+}
+
+ratio height_ratio(unit_change units)
+{
+    return units == unit_change::to_metric ? ratio{3048, 10000} : ratio{10000, 3048};
+}
+
+unit_change inverse(unit_change units)
+{
+    return units == unit_change::to_metric ? unit_change::to_imperial : unit_change::to_metric;
+}
+
+// value * numerator / denominator to the nearest integer, halves away from
+// zero, held within int.
+int model_converted(int value, ratio r)
+{
+    const wide product = static_cast<wide>(value) * r.numerator;
+    wide quotient = product / r.denominator;
+    const wide remainder = product % r.denominator;
+    if (2 * (remainder < 0 ? -remainder : remainder) >= r.denominator)
+        quotient += product < 0 ? -1 : 1;
+    return static_cast<int>(std::clamp<wide>(quotient, INT_MIN, INT_MAX));
+}
+
+// The converted value, checked to come back to within one unit of the value
+// read when the join's conversion takes it back (unless it was held at the
+// limits of int). Back in feet that unit is a metre: 625 ft is 190.5 m, held
+// as 191 m, which is 626.6 ft, so 2 ft are allowed there.
+int converted_distance(int value, unit_change units)
+{
+    const int result = model_converted(value, distance_ratio(units));
+    const long long back = convert_distance(result, inverse(units));
+    if (result != INT_MAX && result != INT_MIN && std::llabs(back - value) > 1)
+        fuzz::fail("a distance or speed converted back is more than one unit off");
+    return result;
+}
+
+int converted_height(int value, unit_change units)
+{
+    const int result = model_converted(value, height_ratio(units));
+    const long long back = convert_height(result, inverse(units));
+    const long long allowed = units == unit_change::to_metric ? 2 : 1;
+    if (result != INT_MAX && result != INT_MIN && std::llabs(back - value) > allowed)
+        fuzz::fail("a height converted back is more than one unit off");
+    return result;
+}
+
+void convert_samples(part& p, unit_change units)
+{
+    const std::array<int, 5> positions = kind_positions(model_smode(p.smode));
+    const int speed_at = positions[0];
+    const int altitude_at = positions[2];
+    for (row& values : p.samples) {
+        if (speed_at >= 0)
+            values[speed_at] = converted_distance(values[speed_at], units);
+        if (altitude_at >= 0)
+            values[altitude_at] = converted_height(values[altitude_at], units);
+    }
+}
+
+// A lap's speed and altitude: the 4th and 6th values of its second row.
+void convert_laps(part& p, unit_change units)
+{
+    for (lap& own : p.laps) {
+        own.values[7] = converted_distance(own.values[7], units);
+        own.values[9] = converted_height(own.values[9], units);
+    }
+}
+
+void convert_trip(part& p, unit_change units)
+{
+    for (const int i : {0, 5, 6, 7})
+        p.trip[i] = converted_distance(p.trip[i], units);
+    for (const int i : {1, 3, 4})
+        p.trip[i] = converted_height(p.trip[i], units);
+}
+
+// Sample j at the first part's interval b holds sample floor(j * b / a) of
+// the part at a.
+void resample(part& p, std::uint64_t count, int first_interval)
+{
+    std::vector<row> resampled;
+    resampled.reserve(count);
+    const auto from = static_cast<std::uint64_t>(p.interval);
+    const auto to = static_cast<std::uint64_t>(first_interval);
+    for (std::uint64_t j = 0; j < count; ++j)
+        resampled.push_back(p.samples[j * to / from]);
+    p.samples = std::move(resampled);
+}
+
+// The parts as the join appends them; the first as it is.
+std::vector<part> brought_to_first(std::vector<part> parts)
+{
+    const part& first = parts.front();
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        part& p = parts[i];
+        const std::uint64_t count = resampled_count(p, first.interval);
+        if (count != 0)
+            resample(p, count, first.interval);
+        const unit_change units = model_units(p, first);
+        if (units == unit_change::none)
+            continue;
+        convert_samples(p, units);
+        convert_laps(p, units);
+        convert_trip(p, units);
+    }
+    return parts;
+}
+
+// The samples the join will hold, resampling counted.
+std::uint64_t joined_sample_count(const std::vector<part>& parts)
+{
+    std::uint64_t count = parts.front().samples.size();
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        const std::uint64_t resampled = resampled_count(parts[i], parts.front().interval);
+        count += resampled != 0 ? resampled : parts[i].samples.size();
+    }
+    return count;
+}
+
+// ---------------------------------------------------------------------------
 // Laps, sums and [Trip]
 
 bool same_lap(const lap& a, const lap& b)
@@ -272,8 +447,6 @@ void check_summary(const int (&joined)[count], const std::vector<part>& parts, i
     }
 }
 
-__extension__ typedef __int128 wide;
-
 // The [Trip] totals: sums, largest values, and averages weighted by each
 // part's total time, over the parts that have a trip.
 std::array<int, trip_count> expected_trip(const std::vector<part>& parts)
@@ -281,7 +454,7 @@ std::array<int, trip_count> expected_trip(const std::vector<part>& parts)
     std::array<int, trip_count> totals{};
     std::vector<const part*> with_trip;
     for (const part& p : parts) {
-        if (std::any_of(std::begin(p.trip), std::end(p.trip), [](int v) { return v != 0; }))
+        if (p.has_trip)
             with_trip.push_back(&p);
     }
     if (with_trip.empty())
@@ -421,9 +594,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         read_parts(std::string(reinterpret_cast<const char*>(data), size), window);
     if (inputs.size() < 2)
         return 0;
-    std::vector<part> parts;
+    std::vector<part> as_read;
     for (const auto& input : inputs)
-        parts.push_back(facts_of(*input));
+        as_read.push_back(facts_of(*input));
+    // A few bytes of samples at an hour each, in a join at a second, become
+    // millions of samples: the same code as a few, only slower. The fuzzer's
+    // time goes to other inputs.
+    if (joined_sample_count(as_read) > (std::uint64_t{1} << 20))
+        return 0;
+    const std::vector<part> parts = brought_to_first(std::move(as_read));
 
     said.clear();
     recording result;

@@ -17,7 +17,9 @@
 
 #include "console_messages.h"
 #include "recording.h"
+#include "resampling.h"
 #include "smode.h"
+#include "unit_conversion.h"
 #include "test_helpers.h"
 
 namespace fs = std::filesystem;
@@ -768,38 +770,39 @@ const named_recording real_recordings[] = {
 
 // What a join of all of them says of each, in the same order: their series
 // differ (the joined data has speed, cadence and altitude), and so do their
-// units and intervals.
+// units and intervals; the first is imperial at 15 s, so every later one is
+// converted and those at 5 and 30 s are resampled.
 std::string lacks(const std::string& name, const std::string& kinds)
 {
     return "\n! WARNING: \"" + name + "\" has no " + kinds + " data; those columns read 0";
 }
 
-std::string other_interval(const std::string& name, int interval)
+std::string resampled(const std::string& name, int interval, int joined_interval = 15)
 {
     return "\n! WARNING: \"" + name + "\" has Interval=" + std::to_string(interval)
-        + ", the merged data keeps Interval=15";
+        + ", its samples are resampled to Interval=" + std::to_string(joined_interval);
 }
 
-std::string other_units(const std::string& name, const std::string& smode)
+std::string converted(const std::string& name, const std::string& smode)
 {
-    return "\n! WARNING: \"" + name + "\" uses other units (SMode=" + smode + "), its values are not converted";
+    return "\n! WARNING: \"" + name + "\" uses other units (SMode=" + smode + "), its values are converted";
 }
 
 const std::string real_warnings[] = {
     lacks("ride-20021120-a.hrm", "cadence"),
-    lacks("ride-20021120-b.hrm", "cadence") + other_units("ride-20021120-b.hrm", "10100010"),
-    lacks("run-20021225.hrm", "speed, cadence") + other_units("run-20021225.hrm", "00100010"),
-    lacks("run-20030413.hrm", "speed, cadence, altitude") + other_interval("run-20030413.hrm", 5)
-        + other_units("run-20030413.hrm", "00000000"),
-    lacks("run-20040426.hrm", "speed, cadence, altitude") + other_interval("run-20040426.hrm", 30)
-        + other_units("run-20040426.hrm", "00000000"),
-    lacks("run-20040912.hrm", "speed, cadence, altitude") + other_interval("run-20040912.hrm", 5)
-        + other_units("run-20040912.hrm", "00000000"),
-    other_interval("ride-20041109.hrm", 5) + other_units("ride-20041109.hrm", "111000100"),
-    lacks("ride-20050416.hrm", "cadence") + other_interval("ride-20050416.hrm", 5)
-        + other_units("ride-20050416.hrm", "101000100"),
-    lacks("session-20050417.hrm", "speed, cadence") + other_interval("session-20050417.hrm", 5)
-        + other_units("session-20050417.hrm", "001000100"),
+    lacks("ride-20021120-b.hrm", "cadence") + converted("ride-20021120-b.hrm", "10100010"),
+    lacks("run-20021225.hrm", "speed, cadence") + converted("run-20021225.hrm", "00100010"),
+    lacks("run-20030413.hrm", "speed, cadence, altitude") + resampled("run-20030413.hrm", 5)
+        + converted("run-20030413.hrm", "00000000"),
+    lacks("run-20040426.hrm", "speed, cadence, altitude") + resampled("run-20040426.hrm", 30)
+        + converted("run-20040426.hrm", "00000000"),
+    lacks("run-20040912.hrm", "speed, cadence, altitude") + resampled("run-20040912.hrm", 5)
+        + converted("run-20040912.hrm", "00000000"),
+    resampled("ride-20041109.hrm", 5) + converted("ride-20041109.hrm", "111000100"),
+    lacks("ride-20050416.hrm", "cadence") + resampled("ride-20050416.hrm", 5)
+        + converted("ride-20050416.hrm", "101000100"),
+    lacks("session-20050417.hrm", "speed, cadence") + resampled("session-20050417.hrm", 5)
+        + converted("session-20050417.hrm", "001000100"),
 };
 
 class real_recordings_test : public testing::Test {
@@ -831,13 +834,30 @@ protected:
         return expected + writing + "\n";
     }
 
-    // The inputs, read with the tool's reader, in order of date.
-    static std::vector<std::unique_ptr<recording>> read_inputs()
+    // The inputs, read with the tool's reader, in order of date, each later
+    // one brought to the first one's interval and units as the join brings
+    // it (the arithmetic has tests of its own).
+    static std::vector<std::unique_ptr<recording>> read_inputs_as_joined()
     {
         std::vector<std::unique_ptr<recording>> inputs;
         for (const named_recording& r : real_recordings)
             inputs.push_back(read_record(r.name));
+        const recording& first = *inputs.front();
+        for (std::size_t i = 1; i < inputs.size(); ++i)
+            bring_to(*inputs[i], first);
         return inputs;
+    }
+
+    static void bring_to(recording& part, const recording& first)
+    {
+        ASSERT_TRUE(resample(part.hrdata, part.params.interval, first.params.interval));
+        const smode_info own = read_smode(part.params.smode);
+        const unit_change units = unit_change_for(own, read_smode(first.params.smode), matches_smode(part));
+        ASSERT_NE(units, unit_change::none);
+        convert_sample_units(part.hrdata, own, units);
+        for (int k = 0; k < part.lap_count; ++k)
+            convert_lap_units(part.laps[k], units);
+        convert_trip_units(part.trip, units);
     }
 
     scoped_temp_dir dir;
@@ -978,7 +998,7 @@ TEST_F(real_recordings_test, the_joined_recording_holds_every_input_in_full)
 {
     copy_recordings(false);
     ASSERT_EQ(run_pulsemeld({"*"}).exit_status, 0);
-    const std::vector<std::unique_ptr<recording>> inputs = read_inputs();
+    const std::vector<std::unique_ptr<recording>> inputs = read_inputs_as_joined();
     const std::unique_ptr<recording> total = read_record("total.hrm");
 
     EXPECT_STREQ(total->params.date_str, inputs.front()->params.date_str);
@@ -989,20 +1009,84 @@ TEST_F(real_recordings_test, the_joined_recording_holds_every_input_in_full)
     expect_samples_joined(*total, inputs);
 }
 
-TEST_F(real_recordings_test, two_parts_of_a_ride_in_other_units_are_joined_with_a_warning_and_trip_totals)
+// The values of a column of every sample, or of a lap value of every lap.
+std::vector<int> column_values(const recording& record, int column, std::size_t first, std::size_t count)
+{
+    std::vector<int> values;
+    for (const sample& s : record.hrdata)
+        values.push_back(s.col[column]);
+    return std::vector<int>(values.begin() + static_cast<std::ptrdiff_t>(first),
+                            values.begin() + static_cast<std::ptrdiff_t>(first + count));
+}
+
+TEST_F(real_recordings_test, the_second_part_of_a_ride_in_other_units_is_converted_to_the_firsts)
 {
     copy_recordings(false);
     const run_result result = run_pulsemeld({"ride-20021120-a.hrm", "ride-20021120-b.hrm"});
     EXPECT_EQ(result.output, reading("ride-20021120-a.hrm", "20021120", "13:10:42.0")
         + reading("ride-20021120-b.hrm", "20021120", "14:07:44.0") + "\n" + adding("ride-20021120-a.hrm")
-        + adding("ride-20021120-b.hrm") + other_units("ride-20021120-b.hrm", "10100010") + writing + "\n");
+        + adding("ride-20021120-b.hrm") + converted("ride-20021120-b.hrm", "10100010") + writing + "\n");
     EXPECT_EQ(result.exit_status, 0);
+    const std::unique_ptr<recording> a = read_record("ride-20021120-a.hrm");
+    const std::unique_ptr<recording> b = read_record("ride-20021120-b.hrm");
     const std::unique_ptr<recording> total = read_record("total.hrm");
-    // Distance, ascent and time summed; average altitude and speed weighted
-    // by the times 3082 and 4414: (805 * 3082 + 253 * 4414) / 7496 = 479.96
-    // and (1968 * 3082 + 3208 * 4414) / 7496 = 2698.2.
-    EXPECT_EQ(values_of(total->trip, trip_count), (std::vector<int>{429, 740, 7496, 479, 910, 2698, 13984, 1024}));
     EXPECT_STREQ(total->params.smode, "10100011");
+
+    // Heart rate as it was; every speed from 0.1 km/h to 0.1 mph and every
+    // altitude from m to ft: 42 -> 26.1, 240 -> 787.4.
+    const std::size_t offset = sample_count(*a);
+    const std::size_t count = sample_count(*b);
+    ASSERT_EQ(sample_count(*total), offset + count);
+    EXPECT_EQ(column_values(*total, 0, offset, count), column_values(*b, 0, 0, count));
+    std::vector<int> speeds = column_values(*b, 1, 0, count);
+    std::vector<int> altitudes = column_values(*b, 2, 0, count);
+    EXPECT_EQ(speeds[0], 42);
+    EXPECT_EQ(altitudes[0], 240);
+    for (int& speed : speeds)
+        speed = convert_distance(speed, unit_change::to_imperial);
+    for (int& altitude : altitudes)
+        altitude = convert_height(altitude, unit_change::to_imperial);
+    EXPECT_EQ(speeds[0], 26);
+    EXPECT_EQ(altitudes[0], 787);
+    EXPECT_EQ(column_values(*total, 1, offset, count), speeds);
+    EXPECT_EQ(column_values(*total, 2, offset, count), altitudes);
+
+    // b's trip in imperial units: 186, 787, 4414, 830, 984, 1993, 8689, 636.
+    // Distance, ascent and time summed; the averages weighted by the times
+    // 3082 and 4414: (805 * 3082 + 830 * 4414) / 7496 = 819.7 and (1968 *
+    // 3082 + 1993 * 4414) / 7496 = 1982.7.
+    EXPECT_EQ(values_of(total->trip, trip_count), (std::vector<int>{316, 1287, 7496, 819, 984, 1982, 8689, 636}));
+}
+
+TEST_F(real_recordings_test, runs_at_5_and_30_s_are_resampled_to_the_15_s_of_the_first)
+{
+    copy_recordings(false);
+    const run_result result = run_pulsemeld({"run-20030413.hrm", "run-20040426.hrm", "run-20021225.hrm"});
+    EXPECT_EQ(result.output, reading("run-20030413.hrm", "20030413", "9:16:56.0")
+        + reading("run-20040426.hrm", "20040426", "11:09:37.0") + reading("run-20021225.hrm", "20021225", "10:21:04.0")
+        + "\n" + adding("run-20021225.hrm") + adding("run-20030413.hrm")
+        + lacks("run-20030413.hrm", "altitude") + resampled("run-20030413.hrm", 5) + adding("run-20040426.hrm")
+        + lacks("run-20040426.hrm", "altitude") + resampled("run-20040426.hrm", 30) + writing + "\n");
+    EXPECT_EQ(result.exit_status, 0);
+    std::vector<std::unique_ptr<recording>> inputs;
+    for (const char* name : {"run-20021225.hrm", "run-20030413.hrm", "run-20040426.hrm"})
+        inputs.push_back(read_record(name));
+    const std::unique_ptr<recording> total = read_record("total.hrm");
+    EXPECT_EQ(total->params.interval, 15);
+
+    // Heart rate at 15 s: the first run as it is, of the 5 s run every third
+    // sample, of the 30 s run every sample twice.
+    std::vector<int> expected = column_values(*inputs[0], 0, 0, sample_count(*inputs[0]));
+    const std::vector<int> at_5 = column_values(*inputs[1], 0, 0, sample_count(*inputs[1]));
+    for (std::size_t j = 0; j < (at_5.size() + 2) / 3; ++j)
+        expected.push_back(at_5[3 * j]);
+    for (const int heart_rate : column_values(*inputs[2], 0, 0, sample_count(*inputs[2]))) {
+        expected.push_back(heart_rate);
+        expected.push_back(heart_rate);
+    }
+    EXPECT_EQ(column_values(*total, 0, 0, sample_count(*total)), expected);
+    // Lengths and lap times stay.
+    expect_laps_joined(*total, inputs);
 }
 
 TEST_F(real_recordings_test, rides_with_other_series_are_joined_by_kind)

@@ -249,7 +249,7 @@ TEST(join, parts_with_other_series_are_matched_by_kind)
     EXPECT_EQ(out.console,
         adding("a.hrm") + "\n! WARNING: \"a.hrm\" has no cadence, power, balance data; those columns read 0"
         + adding("b.hrm") + "\n! WARNING: \"b.hrm\" has no speed, altitude, balance data; those columns read 0"
-        + "\n! WARNING: \"b.hrm\" uses other units (SMode=01010001), its values are not converted"
+        + "\n! WARNING: \"b.hrm\" uses other units (SMode=01010001), its values are converted"
         + adding("c.hrm") + "\n! WARNING: \"c.hrm\" has no cadence, altitude, power data; those columns read 0");
 }
 
@@ -327,8 +327,8 @@ TEST(join, other_intervals_units_and_overlaps_are_warned_about_in_order)
         part_spec second;
         std::string warnings;
     };
-    const std::string interval = "\n! WARNING: \"b.hrm\" has Interval=1, the merged data keeps Interval=5";
-    const std::string units = "\n! WARNING: \"b.hrm\" uses other units (SMode=10000001), its values are not converted";
+    const std::string interval = "\n! WARNING: \"b.hrm\" has Interval=1, its samples are resampled to Interval=5";
+    const std::string units = "\n! WARNING: \"b.hrm\" uses other units (SMode=10000001), its values are converted";
     const std::string overlap = "\n! WARNING: \"b.hrm\" starts before \"a.hrm\" ends";
     // a.hrm starts at 10:00:00.0 on 1 March 2024 and lasts 60 s.
     const difference_case cases[] = {
@@ -372,6 +372,128 @@ TEST(join, the_joined_trip_holds_the_totals_of_every_part)
     join_recordings(inputs, result, said);
     // (50 * 100 + 10 * 300) / 400 = 20, (200 * 100 + 100 * 300) / 400 = 125
     EXPECT_EQ(as_vector(result.trip), (std::vector<int>{40, 4, 400, 20, 60, 125, 300, 1200}));
+}
+
+// Laps whose values are base, base + 1, ...; the speed is values[7] and the
+// altitude values[9].
+void add_laps(recording& part, int count, int base)
+{
+    for (int i = 0; i < count; ++i) {
+        lap& own = part.laps[i];
+        own.time = 100 * (i + 1);
+        for (int k = 0; k < lap_value_count; ++k)
+            own.values[k] = base + k;
+    }
+    part.lap_count = count;
+}
+
+// Gives the first inputs these trips, in order, and joins them all.
+std::unique_ptr<recording> join_with_trips(std::vector<std::unique_ptr<recording>>& inputs,
+                                           const std::vector<trip_values>& trips, console& said)
+{
+    for (std::size_t i = 0; i < trips.size(); ++i)
+        std::copy(trips[i].begin(), trips[i].end(), inputs[i]->trip);
+    auto result = std::make_unique<recording>();
+    join_recordings(inputs, *result, said);
+    return result;
+}
+
+TEST(join, a_part_in_other_units_has_its_speeds_altitudes_laps_and_trip_converted)
+{
+    // b in miles and feet after a in kilometres and metres: 0.1 mph to 0.1
+    // km/h and ft to m, whatever the sign. c's SMode does not describe its
+    // rows, so it is joined as it is.
+    std::vector<std::unique_ptr<recording>> inputs;
+    inputs.push_back(make_part({"a.hrm", "10100000", {{120, 250, 300}}}));
+    inputs.push_back(make_part({"b.hrm", "10100001", {{130, 503, 625}, {131, -503, -625}, {132, 0, 1000}}, 5,
+                                "20240301", "11:00:00.0"}));
+    inputs.push_back(make_part({"c.hrm", "11100001", {{140, 503, 625}}, 5, "20240301", "12:00:00.0"}));
+    add_laps(*inputs[1], 2, 1000);
+    add_laps(*inputs[2], 1, 1000);
+    console said;
+    const std::unique_ptr<recording> joined_parts = join_with_trips(
+        inputs, {{100, 10, 3000, 50, 60, 200, 300, 1000}, {100, 1000, 1000, 625, 2000, 503, 600, 700}}, said);
+    const recording& result = *joined_parts;
+
+    EXPECT_EQ(rows_of(result), (std::vector<std::vector<int>>{
+        {120, 250, 300}, {130, 810, 191}, {131, -810, -191}, {132, 0, 305}, {140, 503, 625}}));
+    // A marker, b's two laps with only their speed (1007 mph -> 1621) and
+    // altitude (1009 ft -> 308) converted, a marker, c's lap as it was.
+    ASSERT_EQ(result.lap_count, 5);
+    std::vector<int> as_given(lap_value_count);
+    for (int k = 0; k < lap_value_count; ++k)
+        as_given[k] = 1000 + k;
+    std::vector<int> converted = as_given;
+    converted[7] = 1621;
+    converted[9] = 308;
+    EXPECT_EQ(as_vector(result.laps[1].values), converted);
+    EXPECT_EQ(as_vector(result.laps[2].values), converted);
+    EXPECT_EQ(as_vector(result.laps[4].values), as_given);
+    // b's trip in metric: 161, 305, 1000, 191, 610, 810, 966, 1127. Summed,
+    // the largest kept, averaged by time: (50 * 3000 + 191 * 1000) / 4000 =
+    // 85.25 and (200 * 3000 + 810 * 1000) / 4000 = 352.5.
+    EXPECT_EQ(as_vector(result.trip), (std::vector<int>{261, 315, 4000, 85, 610, 352, 966, 1127}));
+    EXPECT_EQ(said.text(), adding("a.hrm") + adding("b.hrm")
+        + "\n! WARNING: \"b.hrm\" uses other units (SMode=10100001), its values are converted" + adding("c.hrm")
+        + "\n! WARNING: \"c.hrm\" uses other units (SMode=11100001), its values are not converted");
+}
+
+TEST(join, a_trip_is_judged_on_its_values_as_read_and_totalled_from_the_converted_ones)
+{
+    // 1 ft of ascent is 0 m: b's trip converts to all zeros, yet it is a trip,
+    // so the plain mean of the averages (neither part has a time) halves.
+    std::vector<std::unique_ptr<recording>> inputs;
+    inputs.push_back(make_part({"a.hrm", "10000000", {{1, 2}}}));
+    inputs.push_back(make_part({"b.hrm", "10000001", {{1, 2}}, 5, "20240301", "11:00:00.0"}));
+    console said;
+    const std::unique_ptr<recording> result
+        = join_with_trips(inputs, {{1, 0, 0, 8, 0, 8, 0, 0}, {0, 1, 0, 0, 0, 0, 0, 0}}, said);
+    EXPECT_EQ(as_vector(result->trip), (std::vector<int>{1, 0, 0, 4, 0, 4, 0, 0}));
+}
+
+TEST(join, a_part_at_another_interval_is_resampled_to_the_first_parts_where_it_can_be)
+{
+    struct interval_case {
+        const char* what;
+        int first_interval;
+        int interval;
+        int samples;
+        std::vector<int> taken; // the part's samples the joined data holds, in order
+        bool resampled;
+    };
+    std::vector<int> all_of_4661(4661);
+    for (int i = 0; i < 4661; ++i)
+        all_of_4661[static_cast<std::size_t>(i)] = i;
+    const interval_case cases[] = {
+        {"15 s at 5 s", 5, 15, 3, {0, 0, 0, 1, 1, 1, 2, 2, 2}, true},
+        {"5 s at 15 s", 15, 5, 7, {0, 3, 6}, true},
+        {"2 s at 5 s", 5, 2, 8, {0, 2, 5, 7}, true},
+        {"beat to beat after 5 s", 5, 238, 3, {0, 1, 2}, false},
+        {"5 s after beat to beat", 238, 5, 3, {0, 1, 2}, false},
+        {"an interval of 0", 5, 0, 3, {0, 1, 2}, false},
+        {"an interval past an hour", 5, 3601, 3, {0, 1, 2}, false},
+        {"past 2^24 samples after", 1, 3600, 4661, all_of_4661, false},
+        {"no samples", 5, 15, 0, {}, false},
+    };
+    for (const interval_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        part_spec second{"b.hrm", "10000000", {}, c.interval, "20240301", "11:00:00.0", 900};
+        for (int i = 0; i < c.samples; ++i)
+            second.rows.push_back({100 + i % 100, i});
+        const joined out = join_parts({{"a.hrm", "10000000", {{60, -1}}, c.first_interval}, second});
+        std::vector<std::vector<int>> expected{{60, -1}};
+        for (const int index : c.taken)
+            expected.push_back({100 + index % 100, index});
+        EXPECT_EQ(rows_of(*out.result), expected);
+        // The length, and with it the times of the laps that follow, stay.
+        EXPECT_EQ(out.result->params.length, 600 + 900);
+        EXPECT_EQ(out.result->params.interval, c.first_interval);
+        const std::string intervals
+            = "Interval=" + std::to_string(c.interval) + (c.resampled ? ", its samples are resampled to Interval="
+                                                                      : ", the merged data keeps Interval=")
+            + std::to_string(c.first_interval);
+        EXPECT_EQ(out.console, adding("a.hrm") + adding("b.hrm") + "\n! WARNING: \"b.hrm\" has " + intervals);
+    }
 }
 
 TEST(join, a_record_without_date_samples_or_laps_holds_no_recording)

@@ -162,6 +162,16 @@ void console::other_interval(const char* name, int interval, int joined_interval
     say_int(joined_interval);
 }
 
+void console::samples_resampled(const char* name, int interval, int joined_interval)
+{
+    say("\n! WARNING: ");
+    say_quoted(name);
+    say(" has Interval=");
+    say_int(interval);
+    say(", its samples are resampled to Interval=");
+    say_int(joined_interval);
+}
+
 void console::other_units(const char* name, const char* smode)
 {
     say("\n! WARNING: ");
@@ -169,6 +179,15 @@ void console::other_units(const char* name, const char* smode)
     say(" uses other units (SMode=");
     say(smode);
     say("), its values are not converted");
+}
+
+void console::units_converted(const char* name, const char* smode)
+{
+    say("\n! WARNING: ");
+    say_quoted(name);
+    say(" uses other units (SMode=");
+    say(smode);
+    say("), its values are converted");
 }
 
 void console::starts_before_end(const char* name, const char* previous_name)

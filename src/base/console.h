@@ -53,7 +53,9 @@ public:
     void fewer_columns(const char* name, int columns, int joined_columns);
     void missing_kinds(const char* name, const std::string& kinds);
     void other_interval(const char* name, int interval, int joined_interval);
+    void samples_resampled(const char* name, int interval, int joined_interval);
     void other_units(const char* name, const char* smode);
+    void units_converted(const char* name, const char* smode);
     void starts_before_end(const char* name, const char* previous_name);
     void laps_left_out(int most_laps);
     void no_power_column();

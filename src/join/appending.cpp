@@ -5,6 +5,7 @@
 
 #include "hrm_layout.h"
 #include "int_text.h"
+#include "smode.h"
 
 namespace {
 
@@ -48,19 +49,19 @@ void recording_join::start_with(const recording& part, const column_map& columns
 void recording_join::start_with(recording&& part, const column_map& columns)
 {
     copy_header_of(part);
-    take_samples_of(part, columns);
+    take_samples_of(part, columns, unit_change::none);
 }
 
 void recording_join::append(const recording& part, const column_map& columns)
 {
     append_samples_of(part, columns);
-    join_behind(part);
+    join_behind(part, unit_change::none);
 }
 
-void recording_join::append(recording&& part, const column_map& columns)
+void recording_join::append(recording&& part, const column_map& columns, unit_change units)
 {
-    take_samples_of(part, columns);
-    join_behind(part);
+    take_samples_of(part, columns, units);
+    join_behind(part, units);
 }
 
 // Everything of the part but its samples and filename.
@@ -71,7 +72,7 @@ void recording_join::copy_header_of(const recording& part)
     joined.hrd_cols = part.hrd_cols;
     copy_array(joined.note, part.note);
     for (int i = 0; i < part.lap_count; ++i)
-        append_lap(part.laps[i], 0);
+        append_lap(part.laps[i], 0, unit_change::none);
     copy_array(joined.summary123, part.summary123);
     copy_array(joined.summary_th, part.summary_th);
     copy_array(joined.hrzones, part.hrzones);
@@ -81,7 +82,7 @@ void recording_join::copy_header_of(const recording& part)
 }
 
 // Everything that appending a part changes but the samples.
-void recording_join::join_behind(const recording& part)
+void recording_join::join_behind(const recording& part, unit_change units)
 {
     // A result that holds no sample row yet takes its column count from the
     // first recording that has one; otherwise the writer would drop every
@@ -99,13 +100,13 @@ void recording_join::join_behind(const recording& part)
     // A long season may leave out laps in many joins; it says so once.
     bool all_laps_kept = append_marker_lap();
     for (int i = 0; i < part.lap_count; ++i)
-        all_laps_kept = append_lap(part.laps[i], joined.params.length) && all_laps_kept;
+        all_laps_kept = append_lap(part.laps[i], joined.params.length, units) && all_laps_kept;
     if (!all_laps_kept && !laps_left_out_reported) {
         console_out.laps_left_out(max_laps);
         laps_left_out_reported = true;
     }
 
-    trips.add(part.trip);
+    trips.add(part.trip, units);
     trips.store(joined.trip);
     joined.params.length = wrapping_add(joined.params.length, part.params.length);
 }
@@ -124,10 +125,14 @@ void recording_join::append_samples_of(const recording& part, const column_map& 
     }
 }
 
-// The columns are moved within the part's own rows, which then join the
-// result's samples without being copied.
-void recording_join::take_samples_of(recording& part, const column_map& columns)
+// The values are converted and the columns moved within the part's own rows,
+// which then join the result's samples without being copied. The speed and
+// altitude are found by the part's SMode, so they are converted before the
+// columns move.
+void recording_join::take_samples_of(recording& part, const column_map& columns, unit_change units)
 {
+    if (units != unit_change::none)
+        convert_sample_units(part.hrdata, read_smode(part.params.smode), units);
     if (!is_same_columns(columns)) {
         part.hrdata.rewrite_rows([&columns](int* values) {
             int placed[sample_columns];
@@ -150,12 +155,14 @@ bool recording_join::append_marker_lap()
     return true;
 }
 
-bool recording_join::append_lap(const lap& source, int time_shift)
+bool recording_join::append_lap(const lap& source, int time_shift, unit_change units)
 {
     if (joined.lap_count == max_laps)
         return false;
     lap& target = joined.laps[joined.lap_count++];
     target = source;
     target.time = wrapping_add(source.time, time_shift);
+    if (units != unit_change::none)
+        convert_lap_units(target, units);
     return true;
 }

@@ -5,6 +5,7 @@
 #include "console.h"
 #include "recording.h"
 #include "trip_totals.h"
+#include "unit_conversion.h"
 
 // Where each column of an appended part's samples goes: the index of a
 // column of the joined recording, or -1 for a column that is left out.
@@ -33,18 +34,20 @@ public:
     // Appends a part behind the result on one time line, with a marker lap
     // "FILES MERGED HERE!" between them. Laps past the table's capacity are
     // left out, with a warning the first time. [Trip] becomes the totals of
-    // every part so far.
+    // every part so far. The form taking an rvalue also brings the part to
+    // the result's units on the way: the speed and altitude of its samples,
+    // found by its own SMode, and of its laps, and its [Trip].
     void append(const recording& part, const column_map& columns = same_columns);
-    void append(recording&& part, const column_map& columns = same_columns);
+    void append(recording&& part, const column_map& columns = same_columns, unit_change units = unit_change::none);
 
 private:
     void copy_header_of(const recording& part);
-    void join_behind(const recording& part);
+    void join_behind(const recording& part, unit_change units);
     void append_samples_of(const recording& part, const column_map& columns);
-    void take_samples_of(recording& part, const column_map& columns);
+    void take_samples_of(recording& part, const column_map& columns, unit_change units);
     // Appends a lap at lap_count unless the table is full; false then.
     bool append_marker_lap();
-    bool append_lap(const lap& source, int time_shift);
+    bool append_lap(const lap& source, int time_shift, unit_change units);
 
     recording& joined;
     console& console_out;

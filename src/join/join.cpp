@@ -6,9 +6,11 @@
 
 #include "appending.h"
 #include "calendar.h"
+#include "resampling.h"
 #include "smode.h"
 #include "smoothing.h"
 #include "time_text.h"
+#include "unit_conversion.h"
 
 namespace {
 
@@ -124,13 +126,33 @@ void warn_about_columns(const recording& part, const joined_columns& plan, conso
         said.missing_kinds(part.filename.c_str(), missing);
 }
 
+// What was done to bring a later part to the first part's interval and
+// units.
+struct part_changes {
+    bool resampled = false;
+    unit_change units = unit_change::none;
+};
+
+// A later part with samples at another interval is resampled to the first
+// part's, where it can be. Its columns, SMode and whether it has samples stay
+// as they were, so the column plan made before still holds.
+bool resample_to_first(recording& part, const part_facts& first)
+{
+    return part.has_samples() && part.params.interval != first.interval
+        && resample(part.hrdata, part.params.interval, first.interval);
+}
+
 void warn_about_differences(const part_facts& part, const part_facts& first, const part_facts& previous,
-                            console& said)
+                            const part_changes& changes, console& said)
 {
     const char* name = part.name.c_str();
-    if (part.interval != first.interval)
+    if (changes.resampled)
+        said.samples_resampled(name, part.interval, first.interval);
+    else if (part.interval != first.interval)
         said.other_interval(name, part.interval, first.interval);
-    if (part.smode.known && first.smode.known && part.smode.units != first.smode.units)
+    if (changes.units != unit_change::none)
+        said.units_converted(name, part.smode_text.c_str());
+    else if (part.smode.known && first.smode.known && part.smode.units != first.smode.units)
         said.other_units(name, part.smode_text.c_str());
     if (part.has_start && previous.has_start && part.start < previous.end)
         said.starts_before_end(name, previous.name.c_str());
@@ -173,8 +195,11 @@ void join_recordings(input_list& inputs, recording& result, console& said)
             join.start_with(std::move(*input), columns);
         } else {
             const part_facts current = facts_of(*input);
-            warn_about_differences(current, first, previous, said);
-            join.append(std::move(*input), columns);
+            part_changes changes;
+            changes.resampled = resample_to_first(*input, first);
+            changes.units = unit_change_for(current.smode, first.smode, matches_smode(*input));
+            warn_about_differences(current, first, previous, changes, said);
+            join.append(std::move(*input), columns, changes.units);
             previous = current;
         }
         input.reset();

@@ -28,10 +28,22 @@ bool is_trip(const int (&trip)[trip_count])
 
 } // namespace
 
-void trip_totals::add(const int (&trip)[trip_count])
+void trip_totals::add(const int (&trip)[trip_count], unit_change units)
 {
     if (!is_trip(trip))
         return;
+    if (units == unit_change::none) {
+        add_values(trip);
+        return;
+    }
+    int converted[trip_count];
+    std::copy(trip, trip + trip_count, converted);
+    convert_trip_units(converted, units);
+    add_values(converted);
+}
+
+void trip_totals::add_values(const int (&trip)[trip_count])
+{
     // An average covers its part's time; a negative time covers nothing.
     const wide weight = std::max(trip[total_time], 0);
     for (int i = 0; i < 3; ++i) {

@@ -2,15 +2,20 @@
 #pragma once
 
 #include "recording.h"
+#include "unit_conversion.h"
 
 class trip_totals {
 public:
-    // Takes in a part's trip; a trip of all zeros is no trip and counts not.
-    void add(const int (&trip)[trip_count]);
+    // Takes in a part's trip as read, its values brought to the joined units
+    // by units. A trip of all zeros as read is no trip and counts not; one
+    // that only converts to all zeros still counts.
+    void add(const int (&trip)[trip_count], unit_change units = unit_change::none);
     // The totals of the trips taken in; all zeros when there was none.
     void store(int (&trip)[trip_count]) const;
 
 private:
+    void add_values(const int (&trip)[trip_count]);
+
     __extension__ typedef __int128 wide;
 
     long long parts = 0;
