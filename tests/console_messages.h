@@ -20,6 +20,11 @@ inline std::string cannot_open(const std::string& name)
     return "\n! ERROR: Couldn't open file \"" + name + "\"";
 }
 
+inline std::string cannot_read(const std::string& name)
+{
+    return "\n! ERROR: Couldn't read file \"" + name + "\"";
+}
+
 inline std::string left_out(const std::string& name)
 {
     return "\n! WARNING: \"" + name + "\" holds no recording, it is left out";

@@ -40,6 +40,7 @@ TEST(wildcard_match, matches_names_as_a_table)
         {"*?", "", false},
         {"*?", "x", true},
         {"a**b", "ab", true}, // a run of '*' is one '*'
+        {"a**", "a", true},
         {"a*b*c", "aXbYc", true},
         {"a*b*c", "aXbY", false},
         {"*ab", "aab", true}, // the match must back up
