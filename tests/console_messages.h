@@ -30,6 +30,11 @@ inline std::string same_file(const std::string& path, const std::string& first_p
     return "\n! WARNING: \"" + path + "\" is the same file as \"" + first_path + "\", it is not read again";
 }
 
+inline std::string cannot_read(const std::string& name)
+{
+    return "\n! ERROR: Couldn't read file \"" + name + "\"";
+}
+
 inline std::string left_out(const std::string& name)
 {
     return "\n! WARNING: \"" + name + "\" holds no recording, it is left out";

@@ -41,6 +41,7 @@ TEST(wildcard_match, matches_names_as_a_table)
         {"*?", "", false},
         {"*?", "x", true},
         {"a**b", "ab", true}, // a run of '*' is one '*'
+        {"a**", "a", true},
         {"a*b*c", "aXbYc", true},
         {"a*b*c", "aXbY", false},
         {"*ab", "aab", true}, // the match must back up
@@ -59,6 +60,8 @@ TEST(wildcard_match, matches_names_as_a_table)
         {"??.hrm", "\xC3\xA9.hrm", false},
         {"*?.hrm", "\xC3\xA9.hrm", true},
         {"*??.hrm", "\xC3\xA9.hrm", false},
+        {"Z*.hrm", "zeta.hrm", true}, // the letters at both ends of the alphabet fold
+        {"a*.hrm", "Alpha.hrm", true},
         {"@.hrm", "`.hrm", false}, // neighbours of the letters do not fold
         {"[.hrm", "{.hrm", false},
     };

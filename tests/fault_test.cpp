@@ -328,6 +328,24 @@ TEST(input_fault, a_file_removed_between_search_and_reading_is_reported_and_the_
 #endif
 }
 
+TEST(input_fault, a_file_that_fails_to_read_is_reported_and_the_rest_joined)
+{
+#ifndef __linux__
+    GTEST_SKIP() << "needs /proc/self/mem, a regular file whose reading fails";
+#else
+    scoped_temp_dir dir;
+    const std::string input = hrm_text({});
+    write_text_file("a.hrm", input);
+    // The tool's own memory from address 0, which is never mapped.
+    fs::create_symlink("/proc/self/mem", "mem.hrm");
+    const run_result result = run_pulsemeld({"a.hrm", "mem.hrm"}, guarded());
+    EXPECT_EQ(result.output, reading("a.hrm") + reading_without_date("mem.hrm") + cannot_read("mem.hrm") + "\n"
+                                 + adding("a.hrm") + writing + "\n");
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(hrdata_section(read_written_file("total.hrm")), hrdata_section(input));
+#endif
+}
+
 TEST(input_fault, an_empty_or_binary_file_is_left_out_and_loses_no_data)
 {
     std::mt19937 random_bytes(20230415);

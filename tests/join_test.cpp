@@ -113,6 +113,8 @@ TEST(trip_totals, sum_take_the_largest_and_average_by_time)
         // no time at all: the plain mean, (7 + -2) / 2 = 2.5 -> 2, (-7 + 2) / 2 = -2.5 -> -2
         {"without time the plain mean", {{1, 0, 0, 7, 0, -7, 0, 0}, {1, 0, -3, -2, 0, 2, 0, 0}},
          {2, 0, -3, 2, 0, -2, 0, 0}},
+        {"a trip below sea level counts", {{0, 0, 0, -400, -390, 0, 0, 0}, {0, 0, 0, -410, -395, 0, 0, 0}},
+         {0, 0, 0, -405, -390, 0, 0, 0}},
         {"sums wrap in 32 bits", {{INT_MAX, 0, 0, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0, 0, 0}}, {INT_MIN, 0, 0, 0, 0, 0, 0, 0}},
         // The weighted sums pass 64 bits; the averages stay exact.
         {"weighted sums wider than 64 bits",
@@ -253,6 +255,20 @@ TEST(join, parts_with_other_series_are_matched_by_kind)
         + adding("c.hrm") + "\n! WARNING: \"c.hrm\" has no cadence, altitude, power data; those columns read 0");
 }
 
+// Every kind differs between the two, none is shared.
+TEST(join, a_part_with_heart_rate_alone_is_matched_by_kind_with_one_that_has_every_series)
+{
+    const joined out = join_parts({
+        {"a.hrm", "00000000", {{120}}},
+        {"b.hrm", "11111000", {{130, 250, 90, 300, 200, 50}}, 5, "20240301", "11:00:00.0"},
+    });
+    EXPECT_STREQ(out.result->params.smode, "11111000");
+    EXPECT_EQ(rows_of(*out.result), (std::vector<std::vector<int>>{{120, 0, 0, 0, 0, 0}, {130, 250, 90, 300, 200, 50}}));
+    EXPECT_EQ(out.console,
+        adding("a.hrm") + "\n! WARNING: \"a.hrm\" has no speed, cadence, altitude, power, balance data; those columns read 0"
+        + adding("b.hrm"));
+}
+
 TEST(join, a_part_without_samples_neither_adds_series_nor_is_warned_about)
 {
     const joined out = join_parts({
@@ -320,6 +336,19 @@ TEST(join, parts_that_agree_give_no_warning_and_keep_their_columns)
     EXPECT_EQ(rows_of(*out.result), (std::vector<std::vector<int>>{{1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}}));
 }
 
+// Balance and pedalling index share a column: parts that differ only there
+// carry the same kinds.
+TEST(join, parts_differing_only_in_balance_or_pedalling_index_keep_their_columns_and_the_first_smode)
+{
+    const joined out = join_parts({
+        {"a.hrm", "10001000", {{1, 2, 3}}},
+        {"b.hrm", "10000100", {{4, 5, 6}}, 5, "20240301", "10:01:00.0"},
+    });
+    EXPECT_EQ(out.console, adding("a.hrm") + adding("b.hrm"));
+    EXPECT_STREQ(out.result->params.smode, "10001000");
+    EXPECT_EQ(rows_of(*out.result), (std::vector<std::vector<int>>{{1, 2, 3}, {4, 5, 6}}));
+}
+
 TEST(join, other_intervals_units_and_overlaps_are_warned_about_in_order)
 {
     struct difference_case {
@@ -344,6 +373,18 @@ TEST(join, other_intervals_units_and_overlaps_are_warned_about_in_order)
         const joined out = join_parts({{"a.hrm", "10000000", {{3, 4}}}, c.second});
         EXPECT_EQ(out.console, adding("a.hrm") + adding("b.hrm") + c.warnings);
     }
+}
+
+TEST(join, every_part_is_compared_with_the_interval_the_merged_data_keeps)
+{
+    const std::string other_interval = " has Interval=1, its samples are resampled to Interval=5";
+    const joined out = join_parts({
+        {"a.hrm", "10000000", {{1, 2}}},
+        {"b.hrm", "10000000", {{1, 2}}, 1, "20240301", "11:00:00.0"},
+        {"c.hrm", "10000000", {{1, 2}}, 1, "20240301", "12:00:00.0"},
+    });
+    EXPECT_EQ(out.console, adding("a.hrm") + adding("b.hrm") + "\n! WARNING: \"b.hrm\"" + other_interval
+        + adding("c.hrm") + "\n! WARNING: \"c.hrm\"" + other_interval);
 }
 
 TEST(join, an_overlap_is_found_across_midnight_and_against_the_part_just_before)

@@ -11,12 +11,13 @@
 namespace {
 
 // Takes the pieces it is handed, and fails from the piece numbered fail_from
-// (counting from 0) on.
+// (counting from 0) on; calls counts the hand-offs, failed ones too.
 class recording_sink final : public output_sink {
 public:
     explicit recording_sink(int failing_piece = -1) : fail_from(failing_piece) { }
     bool take(const char* data, std::size_t size) override
     {
+        ++calls;
         if (fail_from >= 0 && pieces >= fail_from)
             return false;
         ++pieces;
@@ -26,6 +27,7 @@ public:
 
     std::string text;
     int pieces = 0;
+    int calls = 0;
 
 private:
     int fail_from;
@@ -87,10 +89,12 @@ TEST(output_buffer, a_failed_hand_off_stops_every_later_one_and_is_reported)
     write_mixture(out, expected);
     EXPECT_FALSE(out.flush());
     EXPECT_EQ(sink.pieces, 1);
+    EXPECT_EQ(sink.calls, 2);
     EXPECT_EQ(expected.compare(0, sink.text.size(), sink.text), 0);
     out.write_text("more");
     EXPECT_FALSE(out.flush());
     EXPECT_EQ(sink.pieces, 1);
+    EXPECT_EQ(sink.calls, 2);
 }
 
 } // namespace
