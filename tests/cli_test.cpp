@@ -20,13 +20,14 @@
 #include "resampling.h"
 #include "smode.h"
 #include "unit_conversion.h"
+#include "version.h"
 #include "test_helpers.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const std::string help_text = "\nPulsemeld v0.91"
+const std::string help_text = "\nPulsemeld v" + std::string(program_version) +
                               "\nWritten by the Pulsemeld developers <pulsemeld@users.noreply.example.org>"
                               "\n\nUsage: \"Pulsemeld <filespec1> <filespec2> [...] [/i<x>]\""
                               "\n\n/i<x>  interpolate power data (with <x> = number of samples)"
@@ -284,7 +285,7 @@ TEST(help, arguments_that_only_look_like_help_are_patterns)
 
 TEST(options, are_read_left_to_right_and_decide_what_the_run_does)
 {
-    const std::string version = "pulsemeld 0.91\n";
+    const std::string version = "pulsemeld " + std::string(program_version) + "\n";
     const std::string missing_name = "\n! ERROR: -o needs a file name\n";
     const std::string joined_a = reading("a.hrm", "20030218", "9:30:00.0") + "\n" + adding("a.hrm");
     struct option_case {
