@@ -6,6 +6,7 @@
 #include <climits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calendar.h"
@@ -377,14 +378,22 @@ TEST(join, other_intervals_units_and_overlaps_are_warned_about_in_order)
 
 TEST(join, every_part_is_compared_with_the_interval_the_merged_data_keeps)
 {
-    const std::string other_interval = " has Interval=1, its samples are resampled to Interval=5";
-    const joined out = join_parts({
-        {"a.hrm", "10000000", {{1, 2}}},
-        {"b.hrm", "10000000", {{1, 2}}, 1, "20240301", "11:00:00.0"},
-        {"c.hrm", "10000000", {{1, 2}}, 1, "20240301", "12:00:00.0"},
-    });
-    EXPECT_EQ(out.console, adding("a.hrm") + adding("b.hrm") + "\n! WARNING: \"b.hrm\"" + other_interval
-        + adding("c.hrm") + "\n! WARNING: \"c.hrm\"" + other_interval);
+    // Beat-to-beat rows cannot be resampled: the third part is warned about
+    // although it has the interval of the part just before.
+    const std::pair<int, std::string> cases[] = {
+        {1, " has Interval=1, its samples are resampled to Interval=5"},
+        {238, " has Interval=238, the merged data keeps Interval=5"},
+    };
+    for (const auto& [interval, other_interval] : cases) {
+        SCOPED_TRACE(interval);
+        const joined out = join_parts({
+            {"a.hrm", "10000000", {{1, 2}}},
+            {"b.hrm", "10000000", {{1, 2}}, interval, "20240301", "11:00:00.0"},
+            {"c.hrm", "10000000", {{1, 2}}, interval, "20240301", "12:00:00.0"},
+        });
+        EXPECT_EQ(out.console, adding("a.hrm") + adding("b.hrm") + "\n! WARNING: \"b.hrm\"" + other_interval
+            + adding("c.hrm") + "\n! WARNING: \"c.hrm\"" + other_interval);
+    }
 }
 
 TEST(join, an_overlap_is_found_across_midnight_and_against_the_part_just_before)

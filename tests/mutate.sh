@@ -25,7 +25,7 @@ prints a table of the mutants and the share the suite caught.
               suite's time without mutants, at least 60); a mutant that runs
               into it counts as caught by timeout
   SELECTION   mutants to run: numbers (7), ranges (10-14), or shell patterns
-              matched against the file ('src/fileinfo_read*'); all by default
+              matched against the file ('src/hrm/*'); all by default
 
 Exit status: 0 when every mutant run was caught, 1 when any was missed, 2 on
 an error (a mutant whose text is not found exactly once, a mutant that does

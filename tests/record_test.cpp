@@ -64,8 +64,8 @@ TEST(record_test, fresh_record_owes_nothing_to_its_memory)
 // The table hands out laps as they are written; every lap not written stays
 // all zeros with an empty note, and a written lap keeps its values while
 // the table grows.
-// Every one of the 22 values counts; a text counts up to its end, not what a
-// longer text left behind it.
+// Every one of the 22 values counts; a text counts up to its end, its last
+// character too, and not what a longer text left behind it.
 TEST(record_test, params_are_equal_when_all_22_values_are)
 {
     using change = void (*)(params&);
@@ -93,6 +93,11 @@ TEST(record_test, params_are_equal_when_all_22_values_are)
     params shorter;
     copy_text(shorter.date_str, short_text_width, "2024");
     EXPECT_EQ(longer_text_before, shorter);
+    params next_day;
+    copy_text(next_day.date_str, short_text_width, "20240318");
+    params day;
+    copy_text(day.date_str, short_text_width, "20240317");
+    EXPECT_FALSE(day == next_day);
 }
 
 TEST(record_test, lap_table_keeps_written_laps_and_zeros_the_rest)
