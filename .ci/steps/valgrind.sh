@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Memcheck on typical runs of the development build (build/dev, made by the
 # test workflow): a join of small recordings with smoothing, on one thread
-# and on three, the help text, and a run whose inputs are missing. Any memory error or leak, or a run
-# that does not end as it should, fails the step.
+# and on three, the help text, a run with a pattern that finds nothing and
+# a file in another folder, and runs that join nothing. Any memory error or
+# leak, or a run that does not end with the status it should, fails the
+# step.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -28,36 +30,48 @@ printf '%s\n' '[Params]' 'Date=20230416' 'StartTime=10:00:00.0' 'Length=0:00:20.
 printf '%s\n' '[Params]' 'Date=20230416' 'StartTime=9:30:00.0' 'Length=0:00:15.0' 'Interval=5' '' \
     '[HRData]' $'100\t80\t200\t0\t150\t0' $'110\t82\t210\t5\t170\t1013' $'115\t84\t215\t10\t190\t1013' '' > a.hrm
 
+# memcheck EXPECTED_STATUS ARGUMENT...: memcheck's own findings end the run
+# with a status the program never gives.
 memcheck() {
+    local expected=$1
+    shift
     echo "-- pulsemeld${*:+ $*}"
     local status=0
-    valgrind --quiet --error-exitcode=1 --leak-check=full --show-leak-kinds=all --errors-for-leak-kinds=all \
+    valgrind --quiet --error-exitcode=99 --leak-check=full --show-leak-kinds=all --errors-for-leak-kinds=all \
         "$binary" "$@" > stdout.txt || status=$?
-    if [ "$status" -ne 0 ]; then
+    if [ "$status" -ne "$expected" ]; then
         cat stdout.txt
-        echo "valgrind: 'pulsemeld $*' ended with status $status" >&2
+        echo "valgrind: 'pulsemeld $*' ended with status $status, not $expected" >&2
         exit 1
     fi
 }
 
 for threads in 1 3; do
     export PULSEMELD_THREADS=$threads
-    memcheck b.hrm a.hrm /i3
+    memcheck 0 b.hrm a.hrm /i3
     grep -q 'Interpolating power data (3 samples)' stdout.txt
     grep -q 'FILES MERGED HERE!' total.hrm
 done
 unset PULSEMELD_THREADS
 
-memcheck
+memcheck 0
 grep -q 'Use this utility at your own risk!' stdout.txt
 
-# A name that finds nothing, and one found in sub/ but opened here, where it
-# is missing, so that the open fails.
+# A name that finds nothing, and a file found and opened in sub/: the rest
+# is joined, and the status says what was not found.
 mkdir sub
 mv a.hrm sub/
 rm total.hrm
-memcheck missing.hrm sub/a.hrm
-grep -q "Couldn't open file \"a.hrm\"" stdout.txt
+memcheck 1 missing.hrm sub/a.hrm
+grep -q 'no HRM file matches "missing.hrm"' stdout.txt
+grep -q 'Reading file "sub/a.hrm"' stdout.txt
 test -f total.hrm
+
+# Nothing to join: nothing is written, the old output stays.
+cp total.hrm before.hrm
+memcheck 1 '*.hmr'
+grep -q 'no recording to join' stdout.txt
+cmp -s total.hrm before.hrm
+memcheck 2 sub/a.hrm -o
 
 echo "valgrind: no errors and no leaks"
