@@ -17,17 +17,19 @@
 
 namespace {
 
-enum section : int {
-    outside_sections = 0,
-    in_summary123 = 1,
-    in_summary_th = 2,
-    in_hrzones = 3,
-    in_trip = 4,
-    in_hrdata = 5,
-    in_note = 6,
-    in_inttimes = 7,
-    in_intnotes = 8,
-    in_swaptimes = 9,
+// Where in a file the reader is: outside any section (in [Params], say) or
+// in a section whose rows it reads.
+enum section {
+    outside_sections,
+    in_summary123,
+    in_summary_th,
+    in_hrzones,
+    in_trip,
+    in_hrdata,
+    in_note,
+    in_inttimes,
+    in_intnotes,
+    in_swaptimes,
 };
 
 constexpr int inttimes_row_count = static_cast<int>(std::size(inttimes_rows));
