@@ -32,15 +32,15 @@ run_plan read_arguments(const std::vector<std::string>& arguments)
             output_name_missing = argument + 1 == arguments.end();
             if (!output_name_missing)
                 plan.output_path = *++argument;
-            continue;
+        } else if (is_help_flag(*argument)) {
+            help = true;
+        } else if (*argument == "--version") {
+            version = true;
+        } else {
+            if (is_smoothing_option(argument->c_str()))
+                plan.smoothing_window = read_int(argument->c_str() + 2);
+            plan.patterns.push_back(*argument);
         }
-        help = help || is_help_flag(*argument);
-        version = version || *argument == "--version";
-        if (is_help_flag(*argument) || *argument == "--version")
-            continue;
-        if (is_smoothing_option(argument->c_str()))
-            plan.smoothing_window = read_int(argument->c_str() + 2);
-        plan.patterns.push_back(*argument);
     }
     plan.request = request_of(output_name_missing, help, version);
     return plan;

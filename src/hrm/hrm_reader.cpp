@@ -284,6 +284,16 @@ private:
     void parse_inttimes_line(const char* line);
     void parse_intnotes_line(const char* line);
     void close_section();
+    // Reads the row of a summary section that the reader has reached into
+    // values, by the section's layout; the section ends after its last row.
+    template <std::size_t row_count>
+    void read_summary_row(const char* line, int* values, const row_layout (&rows)[row_count])
+    {
+        const row_layout& row = rows[parse_row];
+        read_values(line, values + row.first, row.count);
+        if (++parse_row == static_cast<int>(row_count))
+            close_section();
+    }
 
     recording& record;
     console& said;
@@ -435,10 +445,7 @@ void hrm_reader::parse_summary123_line(const char* line)
         close_section();
         return;
     }
-    const row_layout& row = summary123_rows[parse_row];
-    read_values(line, record.summary123 + row.first, row.count);
-    if (++parse_row == static_cast<int>(std::size(summary123_rows)))
-        close_section();
+    read_summary_row(line, record.summary123, summary123_rows);
 }
 
 void hrm_reader::parse_summary_th_line(const char* line)
@@ -447,10 +454,7 @@ void hrm_reader::parse_summary_th_line(const char* line)
         close_section();
         return;
     }
-    const row_layout& row = summary_th_rows[parse_row];
-    read_values(line, record.summary_th + row.first, row.count);
-    if (++parse_row == static_cast<int>(std::size(summary_th_rows)))
-        close_section();
+    read_summary_row(line, record.summary_th, summary_th_rows);
 }
 
 void hrm_reader::parse_hrzones_line(const char* line)
