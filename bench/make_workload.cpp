@@ -27,21 +27,21 @@ struct workload_shape {
 // A season fits the lap table of the joined recording (at most four laps a
 // ride plus one marker per join stays below 1024); many deliberately does not.
 constexpr workload_shape workloads[] = {
-    { "season", 200, 7200, 0, 4 }, // a year of two-hour rides at one second
-    { "big", 10, 1000000, 0, 4 }, // very long recordings
-    { "many", 20000, 100, 1, 1 }, // very many short ones
-    { "mid", 24, 5000, 0, 4 }, // a few MB, for the output checksum test
+    {"season", 200, 7200, 0, 4}, // a year of two-hour rides at one second
+    {"big", 10, 1000000, 0, 4},  // very long recordings
+    {"many", 20000, 100, 1, 1},  // very many short ones
+    {"mid", 24, 5000, 0, 4},     // a few MB, for the output checksum test
 };
 
-constexpr int heart_rate_limits[3][2] = { { 160, 130 }, { 175, 150 }, { 140, 100 } }; // upper, lower
-constexpr int thresholds[2] = { 170, 140 };
+constexpr int heart_rate_limits[3][2] = {{160, 130}, {175, 150}, {140, 100}}; // upper, lower
+constexpr int thresholds[2] = {170, 140};
 constexpr int max_heart_rate = 192;
 constexpr int rest_heart_rate = 48;
 
-const char* const ride_notes[] = { "Group ride, windy", "Long base ride", "Intervals on the coast road",
-    "Race simulation", "Easy spin after the race" };
-const char* const lap_notes[]
-    = { "Climb to the pass", "Sprint to the sign", "Headwind section", "Recovery", "Tempo block with the club" };
+const char* const ride_notes[] = {"Group ride, windy", "Long base ride", "Intervals on the coast road",
+    "Race simulation", "Easy spin after the race"};
+const char* const lap_notes[] = {
+    "Climb to the pass", "Sprint to the sign", "Headwind section", "Recovery", "Tempo block with the club"};
 
 struct recording_plan {
     int day_of_year; // 0 to 365 of a leap year
@@ -54,17 +54,13 @@ struct recording_plan {
 
 struct lap_summary {
     int end_row; // the lap covers the rows before this one
-    int time; // tenths
+    int time;    // tenths
 };
 
 // Text for one file, written out in large pieces.
 class hrm_text {
 public:
-    hrm_text(std::FILE* file, bool crlf)
-        : out(file)
-        , line_end(crlf ? "\r\n" : "\n")
-    {
-    }
+    hrm_text(std::FILE* file, bool crlf) : out(file), line_end(crlf ? "\r\n" : "\n") { }
     ~hrm_text() { flush(); }
 
     hrm_text& text(const char* value)
@@ -129,7 +125,7 @@ std::string time_text(int tenths)
 
 std::string date_text(int day_of_year)
 {
-    static const int month_days[] = { 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
+    static const int month_days[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     int month = 0;
     while (day_of_year >= month_days[month])
         day_of_year -= month_days[month++];
@@ -152,7 +148,7 @@ std::vector<recording_plan> plan_recordings(const workload_shape& shape, std::ui
     random_source random(seed);
     std::vector<recording_plan> plans;
     for (int i = 0; i < shape.files; ++i) {
-        recording_plan plan {};
+        recording_plan plan{};
         plan.day_of_year = random.between(0, 365);
         plan.start_second = random.between(6 * 3600, 19 * 3600 + 3599);
         plan.lap_count = random.between(shape.fewest_laps, shape.most_laps);
@@ -185,7 +181,7 @@ std::vector<lap_summary> plan_laps(const recording_plan& plan, int rows, random_
     const int count = plan.lap_count;
     for (int i = 0; i < count; ++i) {
         const int end = i == count - 1 ? rows : random.between(i * rows / count + 1, (i + 1) * rows / count);
-        laps.push_back({ end, end * 10 - random.between(0, 9) });
+        laps.push_back({end, end * 10 - random.between(0, 9)});
     }
     return laps;
 }
@@ -256,11 +252,11 @@ void write_laps(
         const ride_sample& last = samples[static_cast<std::size_t>(lap.end_row) - 1];
         const int rows = lap.end_row - begin;
         out.text(time_text(lap.time).c_str()).tab();
-        out.row({ last.heart_rate, figures.min_hr, figures.hr_sum / rows, figures.max_hr });
-        out.row({ 0, 0, 0, last.speed, last.cadence, last.altitude });
-        out.row({ 0, 0, 0, 0, 0 });
-        out.row({ 0, figures.distance_mm / 1000, 0, figures.ascent_m, 0, 0 });
-        out.row({ 0, 0, 0, 0, 0, 0 });
+        out.row({last.heart_rate, figures.min_hr, figures.hr_sum / rows, figures.max_hr});
+        out.row({0, 0, 0, last.speed, last.cadence, last.altitude});
+        out.row({0, 0, 0, 0, 0});
+        out.row({0, figures.distance_mm / 1000, 0, figures.ascent_m, 0, 0});
+        out.row({0, 0, 0, 0, 0, 0});
         begin = lap.end_row;
     }
     out.end_line();
@@ -286,7 +282,7 @@ void zone_row(hrm_text& out, const std::vector<ride_sample>& samples, int upper,
         below += s.heart_rate < lower;
     }
     const auto total = static_cast<long long>(samples.size());
-    out.row({ total, above, total - above - below, below, 0, 0 });
+    out.row({total, above, total - above - below, below, 0, 0});
 }
 
 void write_summaries(hrm_text& out, const std::vector<ride_sample>& samples)
@@ -298,22 +294,22 @@ void write_summaries(hrm_text& out, const std::vector<ride_sample>& samples)
     out.line("[Summary-123]");
     for (const auto& limits : heart_rate_limits) {
         zone_row(out, samples, limits[0], limits[1]);
-        out.row({ figures.max_hr, limits[0], limits[1], rest_heart_rate });
+        out.row({figures.max_hr, limits[0], limits[1], rest_heart_rate});
     }
-    out.row({ 0, total });
+    out.row({0, total});
     out.end_line();
     out.line("[Summary-TH]");
     zone_row(out, samples, thresholds[0], thresholds[1]);
-    out.row({ max_heart_rate, thresholds[0], thresholds[1], rest_heart_rate });
-    out.row({ 0, total });
+    out.row({max_heart_rate, thresholds[0], thresholds[1], rest_heart_rate});
+    out.row({0, total});
     out.end_line();
 }
 
 void write_zones_and_trip(hrm_text& out, const recording_plan& plan, const std::vector<ride_sample>& samples)
 {
     out.line("[HRZones]");
-    for (int zone : { 190, 175, 160, 145, 130, 115, 0, 0, 0, 0, 0 })
-        out.row({ zone });
+    for (int zone : {190, 175, 160, 145, 130, 115, 0, 0, 0, 0, 0})
+        out.row({zone});
     out.end_line();
     out.line("[SwapTimes]");
     out.end_line();
@@ -328,10 +324,10 @@ void write_zones_and_trip(hrm_text& out, const recording_plan& plan, const std::
     }
     const auto total = static_cast<long long>(samples.size());
     out.line("[Trip]");
-    for (long long value : { figures.distance_mm / 100000, figures.ascent_m, total, altitude_sum / total,
+    for (long long value : {figures.distance_mm / 100000, figures.ascent_m, total, altitude_sum / total,
              static_cast<long long>(top_altitude), figures.distance_mm * 36 / 1000 / total,
-             static_cast<long long>(top_speed), 8000LL + plan.day_of_year * 45 })
-        out.row({ value });
+             static_cast<long long>(top_speed), 8000LL + plan.day_of_year * 45})
+        out.row({value});
     out.end_line();
 }
 
@@ -339,7 +335,7 @@ void write_samples(hrm_text& out, const std::vector<ride_sample>& samples)
 {
     out.line("[HRData]");
     for (const ride_sample& s : samples)
-        out.row({ s.heart_rate, s.speed, s.cadence, s.altitude, s.power, s.pedalling });
+        out.row({s.heart_rate, s.speed, s.cadence, s.altitude, s.power, s.pedalling});
     out.end_line();
 }
 

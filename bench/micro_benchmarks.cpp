@@ -37,7 +37,7 @@ std::string hrdata_section(int count)
     std::string text = "[HRData]\n";
     for (const ride_sample& s : ride_samples(count)) {
         const char* separator = "";
-        for (int value : { s.heart_rate, s.speed, s.cadence, s.altitude, s.power, s.pedalling }) {
+        for (int value : {s.heart_rate, s.speed, s.cadence, s.altitude, s.power, s.pedalling}) {
             char digits[16];
             const auto end = std::to_chars(digits, digits + sizeof digits, value);
             text += separator;
@@ -140,10 +140,10 @@ void smooth_power(benchmark::State& state)
     state.counters["per_sample"] = per_item(samples);
 }
 BENCHMARK(smooth_power)
-    ->ArgNames({ "samples", "window" })
-    ->Args({ 1 << 20, 5 })
-    ->Args({ 1 << 20, 50000 })
-    ->Args({ 1 << 20, 2000000000 })
+    ->ArgNames({"samples", "window"})
+    ->Args({1 << 20, 5})
+    ->Args({1 << 20, 50000})
+    ->Args({1 << 20, 2000000000})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -35,8 +35,7 @@ int random_source::between(int low, int high)
     return low + static_cast<int>(next() % span);
 }
 
-ride_model::ride_model(std::uint64_t seed)
-    : random(seed)
+ride_model::ride_model(std::uint64_t seed) : random(seed)
 {
     heart_rate_fp = random.between(60, 80) * one;
     altitude_mm = random.between(100, 900) * 1000LL;
@@ -102,7 +101,7 @@ ride_sample ride_model::next()
     balance_fp = std::clamp(balance_fp + random.between(-8, 8), 44 * one, 56 * one);
     pedalling_index_fp = std::clamp(pedalling_index_fp + random.between(-12, 12), 12 * one, 45 * one);
 
-    ride_sample sample {};
+    ride_sample sample{};
     sample.heart_rate = whole(heart_rate_fp);
     sample.speed = whole(speed_fp);
     sample.cadence = whole(cadence_fp);

@@ -10,10 +10,7 @@
 // platform, unlike the standard library's distributions.
 class random_source {
 public:
-    explicit random_source(std::uint64_t seed)
-        : state(seed)
-    {
-    }
+    explicit random_source(std::uint64_t seed) : state(seed) { }
 
     std::uint64_t next();
     // A whole number from low to high, both included.
@@ -28,11 +25,11 @@ private:
 // One [HRData] row in column order.
 struct ride_sample {
     int heart_rate; // beats per minute
-    int speed; // tenths of km/h
-    int cadence; // revolutions per minute
-    int altitude; // metres
-    int power; // watts
-    int pedalling; // pedalling index * 256 + left-right balance
+    int speed;      // tenths of km/h
+    int cadence;    // revolutions per minute
+    int altitude;   // metres
+    int power;      // watts
+    int pedalling;  // pedalling index * 256 + left-right balance
 };
 
 class ride_model {

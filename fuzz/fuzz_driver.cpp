@@ -92,7 +92,7 @@ fuzz_case parse_case(const std::string& input)
         const std::size_t next = input.find(std::string("\n") + file_mark, name_end);
         const std::size_t contents_end = next == std::string::npos ? input.size() : next + 1;
         result.files.emplace_back(file_name(input.substr(name_start, name_end - name_start)),
-                                  input.substr(contents_start, contents_end - contents_start));
+            input.substr(contents_start, contents_end - contents_start));
         mark = next;
     }
     return result;
@@ -103,9 +103,8 @@ bool asks_for_text_only(const std::vector<std::string>& arguments)
 {
     if (arguments.empty())
         return true;
-    return std::any_of(arguments.begin(), arguments.end(), [](const std::string& a) {
-        return a == "-h" || a == "--help" || a == "/?" || a == "--version";
-    });
+    return std::any_of(arguments.begin(), arguments.end(),
+        [](const std::string& a) { return a == "-h" || a == "--help" || a == "/?" || a == "--version"; });
 }
 
 std::vector<std::string> environment_for_child()
@@ -187,7 +186,7 @@ std::set<std::string> names_in(const std::filesystem::path& directory)
 }
 
 void check_outcome(const fuzz_case& test, int status, const std::filesystem::path& directory,
-                   const std::set<std::string>& names_before)
+    const std::set<std::string>& names_before)
 {
     if (!WIFEXITED(status))
         fuzz::fail("the run was ended by a signal");

@@ -25,9 +25,9 @@
 #include <vector>
 
 #include "hrm_layout.h"
-#include "int_text.h"
 #include "hrm_reader.h"
 #include "hrm_writer.h"
+#include "int_text.h"
 #include "join.h"
 #include "join_order.h"
 #include "round_trip.h"
@@ -75,7 +75,7 @@ std::vector<row> samples_of(const recording& record)
 part facts_of(const recording& record)
 {
     part facts{samples_of(record), record.hrd_cols, record.params.smode, record.params.interval, {},
-               record.params.length, {}, {}, {}, false};
+        record.params.length, {}, {}, {}, false};
     for (int i = 0; i < record.lap_count; ++i)
         facts.laps.push_back(record.laps[i]);
     std::copy(std::begin(record.summary123), std::end(record.summary123), facts.summary123);
@@ -99,13 +99,13 @@ std::vector<std::unique_ptr<recording>> read_parts(const std::string& input, int
         auto record = std::make_unique<recording>();
         const std::string name = "part" + std::to_string(records.size() + 1) + ".hrm";
         record->filename = name;
-        read_hrm_text(input.substr(start, next == std::string::npos ? std::string::npos : next - start + 1), *record,
-                      said);
+        read_hrm_text(
+            input.substr(start, next == std::string::npos ? std::string::npos : next - start + 1), *record, said);
         records.push_back(std::move(record));
         mark = next;
     }
     records.erase(std::remove_if(records.begin(), records.end(), [](const auto& r) { return !holds_recording(*r); }),
-                  records.end());
+        records.end());
     return in_join_order(std::move(records));
 }
 
@@ -160,8 +160,8 @@ column_plan plan_columns(const std::vector<part>& parts)
     bool kinds_differ = false;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         plan.count = std::max(plan.count, parts[i].hrd_cols);
-        all_described = all_described && models[i].known &&
-                        (parts[i].samples.empty() || parts[i].hrd_cols == models[i].columns);
+        all_described =
+            all_described && models[i].known && (parts[i].samples.empty() || parts[i].hrd_cols == models[i].columns);
         if (parts[i].samples.empty())
             continue;
         if (first_with_samples == nullptr)
@@ -239,8 +239,8 @@ bool resamplable_interval(int interval)
 // The samples a later part is resampled to, or 0 when it is not resampled.
 std::uint64_t resampled_count(const part& p, int first_interval)
 {
-    if (p.samples.empty() || p.interval == first_interval || !resamplable_interval(p.interval) ||
-        !resamplable_interval(first_interval))
+    if (p.samples.empty() || p.interval == first_interval || !resamplable_interval(p.interval)
+        || !resamplable_interval(first_interval))
         return 0;
     const auto interval = static_cast<std::uint64_t>(first_interval);
     const std::uint64_t count = (p.samples.size() * static_cast<std::uint64_t>(p.interval) + interval - 1) / interval;
@@ -392,8 +392,8 @@ std::uint64_t joined_sample_count(const std::vector<part>& parts)
 
 bool same_lap(const lap& a, const lap& b)
 {
-    return a.time == b.time && std::equal(a.values, a.values + lap_value_count, b.values) &&
-           std::strcmp(a.note, b.note) == 0;
+    return a.time == b.time && std::equal(a.values, a.values + lap_value_count, b.values)
+        && std::strcmp(a.note, b.note) == 0;
 }
 
 std::vector<lap> expected_laps(const std::vector<part>& parts)
@@ -432,7 +432,7 @@ void check_laps(const recording& result, const std::vector<part>& parts)
 // Rows of totals are summed; the others keep the first part's values.
 template <std::size_t count, std::size_t row_count>
 void check_summary(const int (&joined)[count], const std::vector<part>& parts, int (part::*values)[count],
-                   const row_layout (&rows)[row_count], const std::vector<row_layout>& summed, const char* what)
+    const row_layout (&rows)[row_count], const std::vector<row_layout>& summed, const char* what)
 {
     for (const row_layout& layout : rows) {
         const bool sum =
@@ -491,11 +491,10 @@ void check_totals(const recording& result, const std::vector<part>& parts)
     if (result.params.length != length)
         fuzz::fail("the joined length is not the sum of the parts'");
     check_summary(result.summary123, parts, &part::summary123, summary123_rows,
-                  {summary123_rows[0], summary123_rows[2], summary123_rows[4], summary123_rows[6]},
-                  "a [Summary-123] value is neither the sum nor the first part's");
+        {summary123_rows[0], summary123_rows[2], summary123_rows[4], summary123_rows[6]},
+        "a [Summary-123] value is neither the sum nor the first part's");
     check_summary(result.summary_th, parts, &part::summary_th, summary_th_rows,
-                  {summary_th_rows[0], summary_th_rows[2]},
-                  "a [Summary-TH] value is neither the sum nor the first part's");
+        {summary_th_rows[0], summary_th_rows[2]}, "a [Summary-TH] value is neither the sum nor the first part's");
     const std::array<int, trip_count> trip = expected_trip(parts);
     if (!std::equal(trip.begin(), trip.end(), std::begin(result.trip)))
         fuzz::fail("the joined [Trip] is not the totals of the parts' trips");
@@ -548,12 +547,11 @@ bool same_params(const params& a, const params& b, bool compare_texts)
 
 bool same_record(const recording& a, const recording& b, bool compare_texts)
 {
-    const bool numbers = same_params(a.params, b.params, compare_texts) && a.has_summary123 == b.has_summary123 &&
-                         (!a.has_summary123 ||
-                          std::equal(a.summary123, a.summary123 + summary123_count, b.summary123)) &&
-                         std::equal(a.summary_th, a.summary_th + summary_th_count, b.summary_th) &&
-                         std::equal(a.hrzones, a.hrzones + hrzone_count, b.hrzones) &&
-                         std::equal(a.trip, a.trip + trip_count, b.trip) && a.lap_count == b.lap_count;
+    const bool numbers = same_params(a.params, b.params, compare_texts) && a.has_summary123 == b.has_summary123
+        && (!a.has_summary123 || std::equal(a.summary123, a.summary123 + summary123_count, b.summary123))
+        && std::equal(a.summary_th, a.summary_th + summary_th_count, b.summary_th)
+        && std::equal(a.hrzones, a.hrzones + hrzone_count, b.hrzones) && std::equal(a.trip, a.trip + trip_count, b.trip)
+        && a.lap_count == b.lap_count;
     if (!numbers)
         return false;
     const std::vector<row> a_rows = samples_of(a);
@@ -565,8 +563,8 @@ bool same_record(const recording& a, const recording& b, bool compare_texts)
             return false;
     }
     for (int i = 0; i < a.lap_count; ++i) {
-        if (a.laps[i].time != b.laps[i].time ||
-            !std::equal(a.laps[i].values, a.laps[i].values + lap_value_count, b.laps[i].values))
+        if (a.laps[i].time != b.laps[i].time
+            || !std::equal(a.laps[i].values, a.laps[i].values + lap_value_count, b.laps[i].values))
             return false;
         if (compare_texts && std::strcmp(a.laps[i].note, b.laps[i].note) != 0)
             return false;

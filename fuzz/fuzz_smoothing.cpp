@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "recording.h"
-#include "smoothing.h"
 #include "round_trip.h"
+#include "smoothing.h"
 
 namespace {
 
@@ -25,8 +25,8 @@ constexpr wide_int streaming_model_budget = 1 << 20;
 
 int little_endian_int(const std::uint8_t* bytes)
 {
-    const std::uint32_t value = bytes[0] | bytes[1] << 8 | static_cast<std::uint32_t>(bytes[2]) << 16 |
-                                static_cast<std::uint32_t>(bytes[3]) << 24;
+    const std::uint32_t value = bytes[0] | bytes[1] << 8 | static_cast<std::uint32_t>(bytes[2]) << 16
+        | static_cast<std::uint32_t>(bytes[3]) << 24;
     return static_cast<int>(value);
 }
 
@@ -121,8 +121,8 @@ std::vector<int> smoothed_power(const recording& record, std::size_t count)
     int position = 0;
     for (const sample& row : record.hrdata) {
         const int* c = row.col;
-        if (c[0] != position || c[1] != -position || c[2] != position + 1 || c[3] != position + 2 ||
-            c[5] != position + 3)
+        if (c[0] != position || c[1] != -position || c[2] != position + 1 || c[3] != position + 2
+            || c[5] != position + 3)
             fuzz::fail("the smoothing changed a column other than power, or moved a sample");
         power.push_back(c[power_column]);
         ++position;
@@ -162,8 +162,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (result != closed_form_model(power, window))
         fuzz::fail("the smoothing differs from the closed form");
-    if (static_cast<wide_int>(window) * static_cast<wide_int>(power.size() + 1) <= streaming_model_budget &&
-        result != streaming_model(power, window))
+    if (static_cast<wide_int>(window) * static_cast<wide_int>(power.size() + 1) <= streaming_model_budget
+        && result != streaming_model(power, window))
         fuzz::fail("the smoothing differs from the streaming pass");
     return 0;
 }

@@ -9,8 +9,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <utility>
 #include <unistd.h>
+#include <utility>
 
 #include "console.h"
 #include "hrm_reader.h"

@@ -170,8 +170,8 @@ TEST_F(appending_test, appended_laps_follow_a_marker_on_one_time_line)
     join.append(second);
 
     EXPECT_EQ(lap_times(result), (std::vector<int>{12000, 24000, 36000, 36000, 42000, 54000}));
-    EXPECT_EQ(lap_notes(result), (std::vector<std::string>{"", "lap at 24000", "", "FILES MERGED HERE!", "",
-                                                           "lap at 18000"}));
+    EXPECT_EQ(lap_notes(result),
+        (std::vector<std::string>{"", "lap at 24000", "", "FILES MERGED HERE!", "", "lap at 18000"}));
     EXPECT_EQ(as_vector(result.laps[3].values), std::vector<int>(lap_value_count, 0));
     EXPECT_EQ(as_vector(result.laps[5].values), as_vector(second.laps[1].values));
     EXPECT_EQ(result.params.length, 54000);
@@ -190,9 +190,8 @@ TEST_F(appending_test, totals_are_summed_limits_zones_and_header_kept_trips_tota
 
     // Six- and two-value rows are sums, four-value rows the first's.
     EXPECT_EQ(as_vector(result.summary123),
-              (std::vector<int>{101,  202,  303,  404,  505,  606,  7,    8,    9,    10,   1111,
-                                1212, 1313, 1414, 1515, 1616, 17,   18,   19,   20,   2121, 2222,
-                                2323, 2424, 2525, 2626, 27,   28,   29,   30,   3131, 3232}));
+        (std::vector<int>{101, 202, 303, 404, 505, 606, 7, 8, 9, 10, 1111, 1212, 1313, 1414, 1515, 1616, 17, 18, 19, 20,
+            2121, 2222, 2323, 2424, 2525, 2626, 27, 28, 29, 30, 3131, 3232}));
     EXPECT_EQ(as_vector(result.summary_th), (std::vector<int>{101, 202, 303, 404, 505, 606, 7, 8, 9, 10, 1111, 1212}));
     EXPECT_EQ(as_vector(result.hrzones), as_vector(first.hrzones));
     // Averages weighted by the trip times 63 and 162: (64 * 63 + 163 * 162) /
@@ -201,12 +200,9 @@ TEST_F(appending_test, totals_are_summed_limits_zones_and_header_kept_trips_tota
     EXPECT_EQ(result.params.length, first.params.length + second.params.length);
     // hrd_cols stays the first's although the second has more columns.
     expect_same_header(twin, result);
-    EXPECT_EQ(samples_of(result), (std::vector<sample_values>{{1, 2, 3, 4, 5, 6},
-                                                              {2, 3, 4, 5, 6, 7},
-                                                              {3, 4, 5, 6, 7, 8},
-                                                              {100, 101, 102, 103, 104, 105},
-                                                              {101, 102, 103, 104, 105, 106},
-                                                              {102, 103, 104, 105, 106, 107}}));
+    EXPECT_EQ(samples_of(result),
+        (std::vector<sample_values>{{1, 2, 3, 4, 5, 6}, {2, 3, 4, 5, 6, 7}, {3, 4, 5, 6, 7, 8},
+            {100, 101, 102, 103, 104, 105}, {101, 102, 103, 104, 105, 106}, {102, 103, 104, 105, 106, 107}}));
 }
 
 TEST_F(appending_test, recording_without_laps_or_samples_adds_the_marker_alone)
@@ -245,13 +241,13 @@ TEST_F(appending_test, three_recordings_line_up_end_to_end)
     join.append(third);
 
     EXPECT_EQ(lap_times(result), (std::vector<int>{100, 1000, 1500, 2500, 3000, 3250, 5750}));
-    EXPECT_EQ(lap_notes(result), (std::vector<std::string>{"", "FILES MERGED HERE!", "", "lap at 1500",
-                                                           "FILES MERGED HERE!", "", "lap at 2750"}));
+    EXPECT_EQ(lap_notes(result),
+        (std::vector<std::string>{
+            "", "FILES MERGED HERE!", "", "lap at 1500", "FILES MERGED HERE!", "", "lap at 2750"}));
     EXPECT_EQ(result.params.length, 6000);
-    EXPECT_EQ(samples_of(result), (std::vector<sample_values>{{10, 11, 12, 13, 14, 15},
-                                                              {20, 21, 22, 23, 24, 25},
-                                                              {21, 22, 23, 24, 25, 26},
-                                                              {30, 31, 32, 33, 34, 35}}));
+    EXPECT_EQ(samples_of(result),
+        (std::vector<sample_values>{
+            {10, 11, 12, 13, 14, 15}, {20, 21, 22, 23, 24, 25}, {21, 22, 23, 24, 25, 26}, {30, 31, 32, 33, 34, 35}}));
 }
 
 // The join hands its inputs over instead of copying them: the result must be
@@ -371,12 +367,11 @@ TEST_F(appending_test, laps_beyond_the_table_are_left_out_with_one_warning)
         const char* output;
     };
     const limit_case cases[] = {
-        {1000, 23, ""},      // marker and laps fill the table exactly
-        {1000, 24, warning}, // one lap too many
-        {1000, 300, warning},
-        {1023, 0, ""},      // the marker is the last lap
-        {1023, 1, warning}, // the marker fits, the lap does not
-        {1024, 5, warning}, // full before, and nothing left out so far
+        {1000, 23, ""},                      // marker and laps fill the table exactly
+        {1000, 24, warning},                 // one lap too many
+        {1000, 300, warning}, {1023, 0, ""}, // the marker is the last lap
+        {1023, 1, warning},                  // the marker fits, the lap does not
+        {1024, 5, warning},                  // full before, and nothing left out so far
     };
     for (const limit_case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.laps_before << " laps, then " << c.other_laps);

@@ -19,9 +19,9 @@
 #include "recording.h"
 #include "resampling.h"
 #include "smode.h"
+#include "test_helpers.h"
 #include "unit_conversion.h"
 #include "version.h"
-#include "test_helpers.h"
 
 namespace fs = std::filesystem;
 
@@ -141,7 +141,7 @@ std::string joined(const std::vector<std::string>& arguments)
 // optionally limits the size of the files it may write, with SIGXFSZ
 // ignored, so that a write past the limit fails with EFBIG.
 run_result run_pulsemeld_guarded(const std::vector<std::string>& arguments,
-                                 [[maybe_unused]] std::optional<unsigned long long> file_size_limit = std::nullopt)
+    [[maybe_unused]] std::optional<unsigned long long> file_size_limit = std::nullopt)
 {
     run_options options;
 #ifndef _WIN32
@@ -249,12 +249,9 @@ TEST(help, without_arguments_prints_help_and_touches_nothing)
 TEST(help, a_help_argument_anywhere_gives_the_run_without_arguments)
 {
     const std::vector<std::vector<std::string>> cases = {
-        {"-h"},
-        {"--help"},
-        {"/?"},
-        {"a.hrm", "-h"},            // after an input
-        {"/i5", "--help", "a.hrm"}, // between an option and an input
-        {"*", "/?"},                // after a pattern that finds the input
+        {"-h"}, {"--help"}, {"/?"}, {"a.hrm", "-h"}, // after an input
+        {"/i5", "--help", "a.hrm"},                  // between an option and an input
+        {"*", "/?"},                                 // after a pattern that finds the input
     };
     scoped_temp_dir dir;
     write_text_file("a.hrm", hrm_text({"20030218", "9:30:00.0"}));
@@ -263,7 +260,7 @@ TEST(help, a_help_argument_anywhere_gives_the_run_without_arguments)
         const run_result result = run_pulsemeld(arguments);
         EXPECT_EQ(result.output, help_text + "\n\n");
         EXPECT_EQ(result.exit_status, 0);
-        EXPECT_EQ(directory_entries(), std::vector<std::string> {"a.hrm"});
+        EXPECT_EQ(directory_entries(), std::vector<std::string>{"a.hrm"});
     }
 }
 
@@ -350,15 +347,13 @@ TEST(ordering, inputs_are_joined_in_order_of_date_and_start_time)
         std::vector<std::string> joined_order;
     };
     const order_case cases[] = {
-        {"the date decides first",
-            {{"x.hrm", "20030220", "8:00:00.0"}, {"y.hrm", "20030219", "23:00:00.0"}},
+        {"the date decides first", {{"x.hrm", "20030220", "8:00:00.0"}, {"y.hrm", "20030219", "23:00:00.0"}},
             {"y.hrm", "x.hrm"}},
         {"a one-digit hour sorts before ten o'clock",
             {{"late.hrm", "20030218", "10:00:00.0"}, {"early.hrm", "20030218", "9:59:59.0"}},
             {"early.hrm", "late.hrm"}},
         {"a leading zero and a one-digit hour compare alike",
-            {{"b.hrm", "20030218", "9:45:00.0"}, {"a.hrm", "20030218", "09:30:00.0"}},
-            {"a.hrm", "b.hrm"}},
+            {{"b.hrm", "20030218", "9:45:00.0"}, {"a.hrm", "20030218", "09:30:00.0"}}, {"a.hrm", "b.hrm"}},
         {"equal keys keep the order of reading",
             {{"second.hrm", "20030218", "9:30:00.0"}, {"first.hrm", "20030218", "9:30:00.0"}},
             {"second.hrm", "first.hrm"}},
@@ -446,23 +441,19 @@ TEST(smoothing_option, is_read_from_slash_i_arguments_only)
 {
     struct option_case {
         std::vector<std::string> arguments;
-        int window; // 0: no smoothing
+        int window;                     // 0: no smoothing
         std::string finds_nothing = ""; // an argument that is a pattern and finds nothing
     };
     const option_case cases[] = {
-        {{"/i5", "p.hrm"}, 5},
-        {{"p.hrm", "/i5"}, 5},                    // after the patterns as before them
-        {{"/i12x", "p.hrm"}, 12},                 // digits up to the first other character
-        {{"/i 4", "p.hrm"}, 4},                   // white space before the digits is skipped
-        {{"/i99999999999", "p.hrm"}, 2147483647}, // saturates, and still finishes at once
-        {{"/i3", "p.hrm", "/i7"}, 7},             // the last one holds
-        {{"/i7", "p.hrm", "/i0"}, 0},             // even when it turns smoothing off
-        {{"/i", "p.hrm"}, 0},
-        {{"/ix", "p.hrm"}, 0},
-        {{"/i-3", "p.hrm"}, 0},
-        {{"/i0", "p.hrm"}, 0},
-        {{"/I5", "p.hrm"}, 0, "/I5"},             // only a lower-case i
-        {{"x/i5", "p.hrm"}, 0, "x/i5"},           // only at the start
+        {{"/i5", "p.hrm"}, 5}, {{"p.hrm", "/i5"}, 5}, // after the patterns as before them
+        {{"/i12x", "p.hrm"}, 12},                     // digits up to the first other character
+        {{"/i 4", "p.hrm"}, 4},                       // white space before the digits is skipped
+        {{"/i99999999999", "p.hrm"}, 2147483647},     // saturates, and still finishes at once
+        {{"/i3", "p.hrm", "/i7"}, 7},                 // the last one holds
+        {{"/i7", "p.hrm", "/i0"}, 0},                 // even when it turns smoothing off
+        {{"/i", "p.hrm"}, 0}, {{"/ix", "p.hrm"}, 0}, {{"/i-3", "p.hrm"}, 0}, {{"/i0", "p.hrm"}, 0},
+        {{"/I5", "p.hrm"}, 0, "/I5"},   // only a lower-case i
+        {{"x/i5", "p.hrm"}, 0, "x/i5"}, // only at the start
     };
     scoped_temp_dir dir;
     const std::string input = hrm_text({"20030218", "9:30:00.0", 5, 6});
@@ -621,8 +612,8 @@ TEST(round_trip, a_joined_file_read_again_is_written_unchanged)
 
 TEST(round_trip, crlf_inputs_give_the_same_run_as_lf_inputs)
 {
-    const test_recording a {"20030301", "8:00:00.0", 6, 4, 3};
-    const test_recording b {"20030302", "8:00:00.0", 6, 3, 2};
+    const test_recording a{"20030301", "8:00:00.0", 6, 4, 3};
+    const test_recording b{"20030302", "8:00:00.0", 6, 3, 2};
     run_result lf_run;
     std::string lf_total;
     {
@@ -674,7 +665,7 @@ TEST(write_failure, a_directory_named_total_hrm_is_reported_and_kept)
     const run_result result = run_pulsemeld({"a.hrm"});
     EXPECT_EQ(result.output, failed_run_output());
     EXPECT_EQ(result.exit_status, 1);
-    EXPECT_EQ(directory_entries(), (std::vector<std::string> {"a.hrm", "total.hrm", "total.hrm/kept"}));
+    EXPECT_EQ(directory_entries(), (std::vector<std::string>{"a.hrm", "total.hrm", "total.hrm/kept"}));
 }
 
 TEST(write_failure, a_file_size_limit_keeps_the_old_total_hrm)
@@ -691,13 +682,13 @@ TEST(write_failure, a_file_size_limit_keeps_the_old_total_hrm)
     EXPECT_EQ(result.output, failed_run_output());
     EXPECT_EQ(result.exit_status, 1);
     EXPECT_EQ(read_text_file("total.hrm"), old_total);
-    EXPECT_EQ(directory_entries(), (std::vector<std::string> {"a.hrm", "total.hrm"}));
+    EXPECT_EQ(directory_entries(), (std::vector<std::string>{"a.hrm", "total.hrm"}));
 
     // Without the limit the same run succeeds and replaces it.
     const run_result retry = run_pulsemeld({"a.hrm"});
     EXPECT_EQ(retry.exit_status, 0);
     EXPECT_EQ(read_written_file("total.hrm"), read_text_file("a.hrm"));
-    EXPECT_EQ(directory_entries(), (std::vector<std::string> {"a.hrm", "total.hrm"}));
+    EXPECT_EQ(directory_entries(), (std::vector<std::string>{"a.hrm", "total.hrm"}));
 #endif
 }
 
@@ -1017,16 +1008,17 @@ std::vector<int> column_values(const recording& record, int column, std::size_t 
     for (const sample& s : record.hrdata)
         values.push_back(s.col[column]);
     return std::vector<int>(values.begin() + static_cast<std::ptrdiff_t>(first),
-                            values.begin() + static_cast<std::ptrdiff_t>(first + count));
+        values.begin() + static_cast<std::ptrdiff_t>(first + count));
 }
 
 TEST_F(real_recordings_test, the_second_part_of_a_ride_in_other_units_is_converted_to_the_firsts)
 {
     copy_recordings(false);
     const run_result result = run_pulsemeld({"ride-20021120-a.hrm", "ride-20021120-b.hrm"});
-    EXPECT_EQ(result.output, reading("ride-20021120-a.hrm", "20021120", "13:10:42.0")
-        + reading("ride-20021120-b.hrm", "20021120", "14:07:44.0") + "\n" + adding("ride-20021120-a.hrm")
-        + adding("ride-20021120-b.hrm") + converted("ride-20021120-b.hrm", "10100010") + writing + "\n");
+    EXPECT_EQ(result.output,
+        reading("ride-20021120-a.hrm", "20021120", "13:10:42.0")
+            + reading("ride-20021120-b.hrm", "20021120", "14:07:44.0") + "\n" + adding("ride-20021120-a.hrm")
+            + adding("ride-20021120-b.hrm") + converted("ride-20021120-b.hrm", "10100010") + writing + "\n");
     EXPECT_EQ(result.exit_status, 0);
     const std::unique_ptr<recording> a = read_record("ride-20021120-a.hrm");
     const std::unique_ptr<recording> b = read_record("ride-20021120-b.hrm");
@@ -1063,11 +1055,12 @@ TEST_F(real_recordings_test, runs_at_5_and_30_s_are_resampled_to_the_15_s_of_the
 {
     copy_recordings(false);
     const run_result result = run_pulsemeld({"run-20030413.hrm", "run-20040426.hrm", "run-20021225.hrm"});
-    EXPECT_EQ(result.output, reading("run-20030413.hrm", "20030413", "9:16:56.0")
-        + reading("run-20040426.hrm", "20040426", "11:09:37.0") + reading("run-20021225.hrm", "20021225", "10:21:04.0")
-        + "\n" + adding("run-20021225.hrm") + adding("run-20030413.hrm")
-        + lacks("run-20030413.hrm", "altitude") + resampled("run-20030413.hrm", 5) + adding("run-20040426.hrm")
-        + lacks("run-20040426.hrm", "altitude") + resampled("run-20040426.hrm", 30) + writing + "\n");
+    EXPECT_EQ(result.output,
+        reading("run-20030413.hrm", "20030413", "9:16:56.0") + reading("run-20040426.hrm", "20040426", "11:09:37.0")
+            + reading("run-20021225.hrm", "20021225", "10:21:04.0") + "\n" + adding("run-20021225.hrm")
+            + adding("run-20030413.hrm") + lacks("run-20030413.hrm", "altitude") + resampled("run-20030413.hrm", 5)
+            + adding("run-20040426.hrm") + lacks("run-20040426.hrm", "altitude") + resampled("run-20040426.hrm", 30)
+            + writing + "\n");
     EXPECT_EQ(result.exit_status, 0);
     std::vector<std::unique_ptr<recording>> inputs;
     for (const char* name : {"run-20021225.hrm", "run-20030413.hrm", "run-20040426.hrm"})
@@ -1094,9 +1087,10 @@ TEST_F(real_recordings_test, rides_with_other_series_are_joined_by_kind)
 {
     copy_recordings(false);
     const run_result result = run_pulsemeld({"ride-20050416.hrm", "ride-20041109.hrm"});
-    EXPECT_EQ(result.output, reading("ride-20050416.hrm", "20050416", "9:56:32.0")
-        + reading("ride-20041109.hrm", "20041109", "17:56:42.0") + "\n" + adding("ride-20041109.hrm")
-        + adding("ride-20050416.hrm") + lacks("ride-20050416.hrm", "cadence") + writing + "\n");
+    EXPECT_EQ(result.output,
+        reading("ride-20050416.hrm", "20050416", "9:56:32.0") + reading("ride-20041109.hrm", "20041109", "17:56:42.0")
+            + "\n" + adding("ride-20041109.hrm") + adding("ride-20050416.hrm") + lacks("ride-20050416.hrm", "cadence")
+            + writing + "\n");
     std::vector<std::unique_ptr<recording>> inputs;
     inputs.push_back(read_record("ride-20041109.hrm"));
     inputs.push_back(read_record("ride-20050416.hrm"));

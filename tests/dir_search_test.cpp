@@ -55,8 +55,12 @@ TEST(wildcard_match, matches_names_as_a_table)
         {"", "a", false},
         {"a", "", false},
         {"\xC3\x89.hrm", "\xC3\xA9.hrm", false}, // only ASCII letters fold
-        {"Caf?.hrm", "Caf\xC3\xA9.hrm", true}, // '?' is one letter, in UTF-8 too
-        {"?\xC3\xB3" "d\xC5\xBA*", "\xC5\x81\xC3\xB3" "d\xC5\xBA-ride.HRM", true},
+        {"Caf?.hrm", "Caf\xC3\xA9.hrm", true},   // '?' is one letter, in UTF-8 too
+        {"?\xC3\xB3"
+         "d\xC5\xBA*",
+            "\xC5\x81\xC3\xB3"
+            "d\xC5\xBA-ride.HRM",
+            true},
         {"??.hrm", "\xC3\xA9.hrm", false},
         {"*?.hrm", "\xC3\xA9.hrm", true},
         {"*??.hrm", "\xC3\xA9.hrm", false},
@@ -154,8 +158,8 @@ TEST_F(find_files_test, finds_regular_files_in_byte_order)
 
 TEST_F(find_files_test, an_absolute_directory_part_gives_bare_names)
 {
-    EXPECT_EQ(find_files((dir.path() / "sub" / "?.hrm").string()), (std::vector<std::string> {"s.hrm", "t.HRM"}));
-    EXPECT_EQ(find_files((dir.path() / "sub" / "s.hrm").string()), std::vector<std::string> {"s.hrm"});
+    EXPECT_EQ(find_files((dir.path() / "sub" / "?.hrm").string()), (std::vector<std::string>{"s.hrm", "t.HRM"}));
+    EXPECT_EQ(find_files((dir.path() / "sub" / "s.hrm").string()), std::vector<std::string>{"s.hrm"});
 }
 
 } // namespace

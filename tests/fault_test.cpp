@@ -68,14 +68,14 @@ std::string sample_row(int power)
 
 std::string lap_rows(int k)
 {
-    return std::string(time_int2str(k + 1)) + "\t140\t120\t135\t150\n" + "0\t0\t0\t0\t85\t120\n" +
-           "0\t0\t0\t0\t0\n" + "0\t200\t0\t250\t0\t0\n" + "0\t0\t0\t0\t0\t" + std::to_string(k) + "\n";
+    return std::string(time_int2str(k + 1)) + "\t140\t120\t135\t150\n" + "0\t0\t0\t0\t85\t120\n" + "0\t0\t0\t0\t0\n"
+        + "0\t200\t0\t250\t0\t0\n" + "0\t0\t0\t0\t0\t" + std::to_string(k) + "\n";
 }
 
 std::string hrm_text(const test_recording& r)
 {
-    std::string text = "[Params]\nDate=" + r.date + "\nStartTime=" + r.start +
-                       "\nLength=" + time_int2str(r.samples * 50) + "\nInterval=5\n\n[IntTimes]\n";
+    std::string text = "[Params]\nDate=" + r.date + "\nStartTime=" + r.start
+        + "\nLength=" + time_int2str(r.samples * 50) + "\nInterval=5\n\n[IntTimes]\n";
     for (int k = 0; k < r.laps; ++k)
         text += lap_rows(k);
     text += "\n[IntNotes]\n";
@@ -122,8 +122,8 @@ run_options guarded(std::optional<int> resource = std::nullopt, unsigned long lo
     return options;
 }
 
-run_result run_guarded(const std::vector<std::string>& arguments, std::optional<int> resource = std::nullopt,
-                       unsigned long long limit = 0)
+run_result run_guarded(
+    const std::vector<std::string>& arguments, std::optional<int> resource = std::nullopt, unsigned long long limit = 0)
 {
     return run_pulsemeld(arguments, guarded(resource, limit));
 }
@@ -195,8 +195,8 @@ const char console_error[] = "pulsemeld: couldn't write to standard output\n";
 
 // Runs with standard output sent to target (a file at path) and standard
 // error collected.
-run_result run_with_console(const std::vector<std::string>& arguments, output_target target,
-                            const std::string& path = "")
+run_result run_with_console(
+    const std::vector<std::string>& arguments, output_target target, const std::string& path = "")
 {
     run_options options = guarded();
     options.standard_output = target;
@@ -339,8 +339,9 @@ TEST(input_fault, a_file_that_fails_to_read_is_reported_and_the_rest_joined)
     // The tool's own memory from address 0, which is never mapped.
     fs::create_symlink("/proc/self/mem", "mem.hrm");
     const run_result result = run_pulsemeld({"a.hrm", "mem.hrm"}, guarded());
-    EXPECT_EQ(result.output, reading("a.hrm") + reading_without_date("mem.hrm") + cannot_read("mem.hrm") + "\n"
-                                 + adding("a.hrm") + writing + "\n");
+    EXPECT_EQ(result.output,
+        reading("a.hrm") + reading_without_date("mem.hrm") + cannot_read("mem.hrm") + "\n" + adding("a.hrm") + writing
+            + "\n");
     EXPECT_EQ(result.exit_status, 1);
     EXPECT_EQ(hrdata_section(read_written_file("total.hrm")), hrdata_section(input));
 #endif
@@ -370,8 +371,9 @@ TEST(input_fault, an_empty_or_binary_file_is_left_out_and_loses_no_data)
         const run_result result = run_guarded({"good.hrm", "odd.hrm"});
         // Without a date the odd file would sort first and give the joined
         // file its blank header.
-        EXPECT_EQ(result.output, reading("good.hrm") + reading_without_date("odd.hrm") + left_out("odd.hrm") + "\n" +
-                                     adding("good.hrm") + writing + "\n");
+        EXPECT_EQ(result.output,
+            reading("good.hrm") + reading_without_date("odd.hrm") + left_out("odd.hrm") + "\n" + adding("good.hrm")
+                + writing + "\n");
         EXPECT_EQ(result.exit_status, 0);
         EXPECT_EQ(hrdata_section(read_written_file("total.hrm")), hrdata_section(good));
         const std::unique_ptr<recording> total = read_record("total.hrm");
@@ -391,23 +393,21 @@ TEST(input_fault, megabyte_lines_are_cut_to_their_fields_and_lose_nothing_after_
 {
     const std::size_t megabytes = 3 << 20;
     const auto recording_with = [](const std::string& date, const std::string& note, const std::string& lap_row,
-                                   const std::string& lap_note, const std::string& long_row,
-                                   const std::string& digits_row) {
-        return "[Params]\nDate=" + date + "\nStartTime=10:00:00.0\nInterval=5\n\n[Note]\n" + note +
-               "\nsecond line\n\n[IntTimes]\n" + lap_row + "\n0\t0\t0\t0\t85\t120\n0\t0\t0\t0\t0\n" +
-               "0\t200\t0\t250\t0\t0\n0\t0\t0\t0\t0\t0\n\n[IntNotes]\n1\t" + lap_note + "\n\n[HRData]\n" +
-               sample_row(1) + long_row + "\n" + digits_row + "\n" + sample_row(3) + "\n";
+                                    const std::string& lap_note, const std::string& long_row,
+                                    const std::string& digits_row) {
+        return "[Params]\nDate=" + date + "\nStartTime=10:00:00.0\nInterval=5\n\n[Note]\n" + note
+            + "\nsecond line\n\n[IntTimes]\n" + lap_row + "\n0\t0\t0\t0\t85\t120\n0\t0\t0\t0\t0\n"
+            + "0\t200\t0\t250\t0\t0\n0\t0\t0\t0\t0\t0\n\n[IntNotes]\n1\t" + lap_note + "\n\n[HRData]\n" + sample_row(1)
+            + long_row + "\n" + digits_row + "\n" + sample_row(3) + "\n";
     };
     std::string long_row = "1\t2\t3\t4\t5\t6";
     while (long_row.size() < megabytes)
         long_row += "\t7";
-    const std::string long_file =
-        recording_with("20230415" + std::string(megabytes, 'x'), std::string(megabytes, 'n'),
-                       "0:00:10.0\t140\t120\t135\t150" + std::string(megabytes, '\t'), std::string(megabytes, 'l'),
-                       long_row, std::string(megabytes, '9'));
-    const std::string cut_file =
-        recording_with("20230415xxxxxxx", std::string(note_width - 1, 'n'), "0:00:10.0\t140\t120\t135\t150",
-                       std::string(lap_note_width - 1, 'l'), "1\t2\t3\t4\t5\t6", "2147483647");
+    const std::string long_file = recording_with("20230415" + std::string(megabytes, 'x'), std::string(megabytes, 'n'),
+        "0:00:10.0\t140\t120\t135\t150" + std::string(megabytes, '\t'), std::string(megabytes, 'l'), long_row,
+        std::string(megabytes, '9'));
+    const std::string cut_file = recording_with("20230415xxxxxxx", std::string(note_width - 1, 'n'),
+        "0:00:10.0\t140\t120\t135\t150", std::string(lap_note_width - 1, 'l'), "1\t2\t3\t4\t5\t6", "2147483647");
 
     run_result runs[2];
     std::string totals[2];
@@ -456,8 +456,9 @@ TEST(input_fault, three_thousand_files_by_pattern_are_joined_in_order_with_one_l
         std::snprintf(name, sizeof name, "r%04d.hrm", i);
         names[i] = name;
         starts[i] = time_int2str(360000 + (count - 1 - i) * 10);
-        write_text_file(names[i], "[Params]\nDate=20230415\nStartTime=" + starts[i] +
-                                      "\nLength=0:00:01.0\n\n[HRData]\n" + sample_row(i) + "\n");
+        write_text_file(names[i],
+            "[Params]\nDate=20230415\nStartTime=" + starts[i] + "\nLength=0:00:01.0\n\n[HRData]\n" + sample_row(i)
+                + "\n");
         readings += reading(names[i], "20230415", starts[i]);
     }
     // The marker before the 1025th file fills the lap table; the 1026th
@@ -495,7 +496,8 @@ TEST(resource_fault, a_window_of_two_billion_samples_finishes_at_once_in_little_
     const std::optional<int> resource = RLIMIT_AS;
 #endif
     const run_result result = run_guarded({"ride.hrm", "/i2000000000"}, resource, 256ull << 20);
-    EXPECT_EQ(result.output, reading("ride.hrm") + "\n" + adding("ride.hrm") + interpolating(2000000000) + writing + "\n");
+    EXPECT_EQ(
+        result.output, reading("ride.hrm") + "\n" + adding("ride.hrm") + interpolating(2000000000) + writing + "\n");
     EXPECT_EQ(result.exit_status, 0);
     // Powers 100 + j: the mean of samples j to count - 1.
     std::string expected = "[HRData]\n";

@@ -4,8 +4,8 @@
 
 #include <climits>
 #include <cstring>
-#include <string>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "int_text.h"
@@ -29,12 +29,12 @@ const int_case atoi_cases[] = {
     {"\f42", 42},
     {"\r42", 42},
     {" \t\n\v\f\r 7", 7},
-    {"_42", 0},    // any other character ends the reading at once
+    {"_42", 0}, // any other character ends the reading at once
     {"\b42", 0},
     {"+5", 5},
     {"-5", -5},
     {"-0", 0},
-    {"--5", 0},    // one sign only
+    {"--5", 0}, // one sign only
     {"+-5", 0},
     {"- 5", 0},    // no white space after the sign
     {"12abc", 12}, // digits up to the first other character
@@ -76,7 +76,7 @@ TEST(read_int_test, field_reading_agrees_with_read_int)
     std::vector<int_case> cases(std::begin(atoi_cases), std::end(atoi_cases));
     const int_case field_cases[] = {
         {"5\t6", 5},
-        {"\t3\t4", 3},      // two tabs in a row: the stop is the first of them
+        {"\t3\t4", 3}, // two tabs in a row: the stop is the first of them
         {" \t5\t6", 5},
         {"5 x\t6", 5},
         {"123456789\t1", 123456789}, // the longest run of the short path
@@ -107,8 +107,8 @@ TEST(read_int_test, field_reading_agrees_with_read_int)
 // that go past them.
 TEST(format_int_test, writes_the_decimal_text_of_every_kind_of_value)
 {
-    const int values[] = {0,     1,      9,      10,        42,      99, 100, 305, 999, 1000, 1007, 9999, 10000,
-                          10203, 65535, 99999, 100000, 123456789, INT_MAX, -1, -10, -9999, INT_MIN};
+    const int values[] = {0, 1, 9, 10, 42, 99, 100, 305, 999, 1000, 1007, 9999, 10000, 10203, 65535, 99999, 100000,
+        123456789, INT_MAX, -1, -10, -9999, INT_MIN};
     for (const int value : values) {
         SCOPED_TRACE(value);
         char text[longest_int];

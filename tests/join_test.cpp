@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "calendar.h"
-#include "recording.h"
 #include "join.h"
-#include "smoothing.h"
+#include "recording.h"
 #include "smode.h"
+#include "smoothing.h"
 #include "test_helpers.h"
 #include "trip_totals.h"
 
@@ -100,28 +100,29 @@ TEST(trip_totals, sum_take_the_largest_and_average_by_time)
         {"trips of zeros are no trips", {{0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0}}, {0, 0, 0, 0, 0, 0, 0, 0}},
         {"one trip is kept as it is", {{1, 2, 3, 4, 5, 6, 7, 8}}, {1, 2, 3, 4, 5, 6, 7, 8}},
         {"one trip among trips of zeros", {{0, 0, 0, 0, 0, 0, 0, 0}, {-1, 2, -3, -4, 5, -6, 7, 8}},
-         {-1, 2, -3, -4, 5, -6, 7, 8}},
+            {-1, 2, -3, -4, 5, -6, 7, 8}},
         // (4 * 3 + 14 * 13) / 16 = 12.1, (6 * 3 + 16 * 13) / 16 = 14.1
         {"two trips", {{1, 2, 3, 4, 5, 6, 7, 8}, {11, 12, 13, 14, 15, 16, 17, 18}}, {12, 14, 16, 12, 15, 14, 17, 18}},
         {"the largest wins, wherever it is", {{1, 1, 1, 1, 90, 1, 5, 700}, {1, 1, 1, 1, 10, 1, 50, 70}},
-         {2, 2, 2, 1, 90, 1, 50, 700}},
+            {2, 2, 2, 1, 90, 1, 50, 700}},
         // (-10 * 1 + 11 * 2) / 3 = 4; (-10 * 1 + -20 * 2) / 3 = -16.7 truncates to -16
         {"averages truncate toward zero", {{0, 0, 1, -10, 0, -10, 0, 0}, {0, 0, 2, 11, 0, -20, 0, 0}},
-         {0, 0, 3, 4, 0, -16, 0, 0}},
+            {0, 0, 3, 4, 0, -16, 0, 0}},
         // a negative time weighs nothing, but is summed
         {"negative times weigh nothing", {{0, 0, -5, 100, 0, 100, 0, 0}, {0, 0, 5, 10, 0, 20, 0, 0}},
-         {0, 0, 0, 10, 0, 20, 0, 0}},
+            {0, 0, 0, 10, 0, 20, 0, 0}},
         // no time at all: the plain mean, (7 + -2) / 2 = 2.5 -> 2, (-7 + 2) / 2 = -2.5 -> -2
         {"without time the plain mean", {{1, 0, 0, 7, 0, -7, 0, 0}, {1, 0, -3, -2, 0, 2, 0, 0}},
-         {2, 0, -3, 2, 0, -2, 0, 0}},
+            {2, 0, -3, 2, 0, -2, 0, 0}},
         {"a trip below sea level counts", {{0, 0, 0, -400, -390, 0, 0, 0}, {0, 0, 0, -410, -395, 0, 0, 0}},
-         {0, 0, 0, -405, -390, 0, 0, 0}},
-        {"sums wrap in 32 bits", {{INT_MAX, 0, 0, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0, 0, 0}}, {INT_MIN, 0, 0, 0, 0, 0, 0, 0}},
+            {0, 0, 0, -405, -390, 0, 0, 0}},
+        {"sums wrap in 32 bits", {{INT_MAX, 0, 0, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0, 0, 0}},
+            {INT_MIN, 0, 0, 0, 0, 0, 0, 0}},
         // The weighted sums pass 64 bits; the averages stay exact.
         {"weighted sums wider than 64 bits",
-         {{0, 0, INT_MAX, INT_MAX, 0, INT_MIN, 0, 0}, {0, 0, INT_MAX, INT_MAX, 0, INT_MIN, 0, 0},
-          {0, 0, INT_MAX, INT_MAX - 3, 0, INT_MIN + 3, 0, 0}, {0, 0, INT_MAX, INT_MAX, 0, INT_MIN, 0, 0}},
-         {0, 0, -4, INT_MAX - 1, 0, INT_MIN + 1, 0, 0}},
+            {{0, 0, INT_MAX, INT_MAX, 0, INT_MIN, 0, 0}, {0, 0, INT_MAX, INT_MAX, 0, INT_MIN, 0, 0},
+                {0, 0, INT_MAX, INT_MAX - 3, 0, INT_MIN + 3, 0, 0}, {0, 0, INT_MAX, INT_MAX, 0, INT_MIN, 0, 0}},
+            {0, 0, -4, INT_MAX - 1, 0, INT_MIN + 1, 0, 0}},
     };
     for (const trip_case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -141,15 +142,15 @@ TEST(calendar, dates_become_instants_on_one_time_line)
         long long days_after_origin;
     };
     const date_case cases[] = {
-        {"20000101", 36000, true, 0},     // one hour in
+        {"20000101", 36000, true, 0}, // one hour in
         {"20000228", 0, true, 58},
-        {"20000229", 0, true, 59},        // 2000 is a leap year
+        {"20000229", 0, true, 59}, // 2000 is a leap year
         {"20000301", 0, true, 60},
-        {"20010301", 0, true, 60 + 365},  // 2001 is not
-        {"19000301", 0, true, -36465},    // nor is 1900
-        {"20000231", 0, true, 61},        // counts on into March
+        {"20010301", 0, true, 60 + 365}, // 2001 is not
+        {"19000301", 0, true, -36465},   // nor is 1900
+        {"20000231", 0, true, 61},       // counts on into March
         {"20001231", 0, true, 365},
-        {"00000101", 0, true, -730485},   // year 0, a leap year
+        {"00000101", 0, true, -730485}, // year 0, a leap year
         {"00000301", 0, true, -730425},
         {"20001301", 0, false, 0},
         {"20000001", 0, false, 0},
@@ -243,17 +244,18 @@ TEST(join, parts_with_other_series_are_matched_by_kind)
     });
     EXPECT_STREQ(out.result->params.smode, "111110000");
     EXPECT_EQ(out.result->hrd_cols, 6);
-    EXPECT_EQ(rows_of(*out.result), (std::vector<std::vector<int>>{
-        {120, 250, 0, 300, 0, 0},
-        {121, 251, 0, 301, 0, 0},
-        {130, 0, 90, 0, 200, 0},
-        {140, 260, 0, 0, 0, 50},
-    }));
+    EXPECT_EQ(rows_of(*out.result),
+        (std::vector<std::vector<int>>{
+            {120, 250, 0, 300, 0, 0},
+            {121, 251, 0, 301, 0, 0},
+            {130, 0, 90, 0, 200, 0},
+            {140, 260, 0, 0, 0, 50},
+        }));
     EXPECT_EQ(out.console,
         adding("a.hrm") + "\n! WARNING: \"a.hrm\" has no cadence, power, balance data; those columns read 0"
-        + adding("b.hrm") + "\n! WARNING: \"b.hrm\" has no speed, altitude, balance data; those columns read 0"
-        + "\n! WARNING: \"b.hrm\" uses other units (SMode=01010001), its values are converted"
-        + adding("c.hrm") + "\n! WARNING: \"c.hrm\" has no cadence, altitude, power data; those columns read 0");
+            + adding("b.hrm") + "\n! WARNING: \"b.hrm\" has no speed, altitude, balance data; those columns read 0"
+            + "\n! WARNING: \"b.hrm\" uses other units (SMode=01010001), its values are converted" + adding("c.hrm")
+            + "\n! WARNING: \"c.hrm\" has no cadence, altitude, power data; those columns read 0");
 }
 
 // Every kind differs between the two, none is shared.
@@ -264,10 +266,12 @@ TEST(join, a_part_with_heart_rate_alone_is_matched_by_kind_with_one_that_has_eve
         {"b.hrm", "11111000", {{130, 250, 90, 300, 200, 50}}, 5, "20240301", "11:00:00.0"},
     });
     EXPECT_STREQ(out.result->params.smode, "11111000");
-    EXPECT_EQ(rows_of(*out.result), (std::vector<std::vector<int>>{{120, 0, 0, 0, 0, 0}, {130, 250, 90, 300, 200, 50}}));
+    EXPECT_EQ(
+        rows_of(*out.result), (std::vector<std::vector<int>>{{120, 0, 0, 0, 0, 0}, {130, 250, 90, 300, 200, 50}}));
     EXPECT_EQ(out.console,
-        adding("a.hrm") + "\n! WARNING: \"a.hrm\" has no speed, cadence, altitude, power, balance data; those columns read 0"
-        + adding("b.hrm"));
+        adding("a.hrm")
+            + "\n! WARNING: \"a.hrm\" has no speed, cadence, altitude, power, balance data; those columns read 0"
+            + adding("b.hrm"));
 }
 
 TEST(join, a_part_without_samples_neither_adds_series_nor_is_warned_about)
@@ -280,9 +284,9 @@ TEST(join, a_part_without_samples_neither_adds_series_nor_is_warned_about)
     // The first part's SMode, with the series of the parts that have samples.
     EXPECT_STREQ(out.result->params.smode, "10100000");
     EXPECT_EQ(rows_of(*out.result), (std::vector<std::vector<int>>{{120, 250, 0}, {130, 0, 300}}));
-    EXPECT_EQ(out.console, adding("laps.hrm") + adding("a.hrm")
-        + "\n! WARNING: \"a.hrm\" has no altitude data; those columns read 0" + adding("b.hrm")
-        + "\n! WARNING: \"b.hrm\" has no speed data; those columns read 0");
+    EXPECT_EQ(out.console,
+        adding("laps.hrm") + adding("a.hrm") + "\n! WARNING: \"a.hrm\" has no altitude data; those columns read 0"
+            + adding("b.hrm") + "\n! WARNING: \"b.hrm\" has no speed data; those columns read 0");
 }
 
 TEST(join, without_smodes_that_describe_every_part_columns_stay_in_place_and_none_is_cut)
@@ -304,12 +308,12 @@ TEST(join, without_smodes_that_describe_every_part_columns_stay_in_place_and_non
         });
         EXPECT_STREQ(out.result->params.smode, "10100000");
         EXPECT_EQ(out.result->hrd_cols, 5);
-        EXPECT_EQ(rows_of(*out.result), (std::vector<std::vector<int>>{
-            {120, 250, 300, 0, 0}, {130, 90, 200, 7, 9}, {140, 260, 0, 0, 0}}));
+        EXPECT_EQ(rows_of(*out.result),
+            (std::vector<std::vector<int>>{{120, 250, 300, 0, 0}, {130, 90, 200, 7, 9}, {140, 260, 0, 0, 0}}));
         EXPECT_EQ(out.console,
             adding("a.hrm") + "\n! WARNING: \"a.hrm\" has 3 data columns, the merged data 5; the others read 0"
-            + adding("b.hrm") + adding("c.hrm")
-            + "\n! WARNING: \"c.hrm\" has 2 data columns, the merged data 5; the others read 0");
+                + adding("b.hrm") + adding("c.hrm")
+                + "\n! WARNING: \"c.hrm\" has 2 data columns, the merged data 5; the others read 0");
     }
 }
 
@@ -391,8 +395,9 @@ TEST(join, every_part_is_compared_with_the_interval_the_merged_data_keeps)
             {"b.hrm", "10000000", {{1, 2}}, interval, "20240301", "11:00:00.0"},
             {"c.hrm", "10000000", {{1, 2}}, interval, "20240301", "12:00:00.0"},
         });
-        EXPECT_EQ(out.console, adding("a.hrm") + adding("b.hrm") + "\n! WARNING: \"b.hrm\"" + other_interval
-            + adding("c.hrm") + "\n! WARNING: \"c.hrm\"" + other_interval);
+        EXPECT_EQ(out.console,
+            adding("a.hrm") + adding("b.hrm") + "\n! WARNING: \"b.hrm\"" + other_interval + adding("c.hrm")
+                + "\n! WARNING: \"c.hrm\"" + other_interval);
     }
 }
 
@@ -405,8 +410,8 @@ TEST(join, an_overlap_is_found_across_midnight_and_against_the_part_just_before)
         {"b.hrm", "10000000", {{1, 2}}, 5, "20250101", "0:05:00.0", 1000},
         {"c.hrm", "10000000", {{1, 2}}, 5, "20250101", "0:06:40.0", 600},
     });
-    EXPECT_EQ(out.console, adding("a.hrm") + adding("b.hrm") + "\n! WARNING: \"b.hrm\" starts before \"a.hrm\" ends"
-        + adding("c.hrm"));
+    EXPECT_EQ(out.console,
+        adding("a.hrm") + adding("b.hrm") + "\n! WARNING: \"b.hrm\" starts before \"a.hrm\" ends" + adding("c.hrm"));
 }
 
 TEST(join, the_joined_trip_holds_the_totals_of_every_part)
@@ -438,8 +443,8 @@ void add_laps(recording& part, int count, int base)
 }
 
 // Gives the first inputs these trips, in order, and joins them all.
-std::unique_ptr<recording> join_with_trips(std::vector<std::unique_ptr<recording>>& inputs,
-                                           const std::vector<trip_values>& trips, console& said)
+std::unique_ptr<recording> join_with_trips(
+    std::vector<std::unique_ptr<recording>>& inputs, const std::vector<trip_values>& trips, console& said)
 {
     for (std::size_t i = 0; i < trips.size(); ++i)
         std::copy(trips[i].begin(), trips[i].end(), inputs[i]->trip);
@@ -455,8 +460,8 @@ TEST(join, a_part_in_other_units_has_its_speeds_altitudes_laps_and_trip_converte
     // rows, so it is joined as it is.
     std::vector<std::unique_ptr<recording>> inputs;
     inputs.push_back(make_part({"a.hrm", "10100000", {{120, 250, 300}}}));
-    inputs.push_back(make_part({"b.hrm", "10100001", {{130, 503, 625}, {131, -503, -625}, {132, 0, 1000}}, 5,
-                                "20240301", "11:00:00.0"}));
+    inputs.push_back(make_part(
+        {"b.hrm", "10100001", {{130, 503, 625}, {131, -503, -625}, {132, 0, 1000}}, 5, "20240301", "11:00:00.0"}));
     inputs.push_back(make_part({"c.hrm", "11100001", {{140, 503, 625}}, 5, "20240301", "12:00:00.0"}));
     add_laps(*inputs[1], 2, 1000);
     add_laps(*inputs[2], 1, 1000);
@@ -465,8 +470,9 @@ TEST(join, a_part_in_other_units_has_its_speeds_altitudes_laps_and_trip_converte
         inputs, {{100, 10, 3000, 50, 60, 200, 300, 1000}, {100, 1000, 1000, 625, 2000, 503, 600, 700}}, said);
     const recording& result = *joined_parts;
 
-    EXPECT_EQ(rows_of(result), (std::vector<std::vector<int>>{
-        {120, 250, 300}, {130, 810, 191}, {131, -810, -191}, {132, 0, 305}, {140, 503, 625}}));
+    EXPECT_EQ(rows_of(result),
+        (std::vector<std::vector<int>>{
+            {120, 250, 300}, {130, 810, 191}, {131, -810, -191}, {132, 0, 305}, {140, 503, 625}}));
     // A marker, b's two laps with only their speed (1007 mph -> 1621) and
     // altitude (1009 ft -> 308) converted, a marker, c's lap as it was.
     ASSERT_EQ(result.lap_count, 5);
@@ -483,9 +489,10 @@ TEST(join, a_part_in_other_units_has_its_speeds_altitudes_laps_and_trip_converte
     // the largest kept, averaged by time: (50 * 3000 + 191 * 1000) / 4000 =
     // 85.25 and (200 * 3000 + 810 * 1000) / 4000 = 352.5.
     EXPECT_EQ(as_vector(result.trip), (std::vector<int>{261, 315, 4000, 85, 610, 352, 966, 1127}));
-    EXPECT_EQ(said.text(), adding("a.hrm") + adding("b.hrm")
-        + "\n! WARNING: \"b.hrm\" uses other units (SMode=10100001), its values are converted" + adding("c.hrm")
-        + "\n! WARNING: \"c.hrm\" uses other units (SMode=11100001), its values are not converted");
+    EXPECT_EQ(said.text(),
+        adding("a.hrm") + adding("b.hrm")
+            + "\n! WARNING: \"b.hrm\" uses other units (SMode=10100001), its values are converted" + adding("c.hrm")
+            + "\n! WARNING: \"c.hrm\" uses other units (SMode=11100001), its values are not converted");
 }
 
 TEST(join, a_trip_is_judged_on_its_values_as_read_and_totalled_from_the_converted_ones)
@@ -496,8 +503,8 @@ TEST(join, a_trip_is_judged_on_its_values_as_read_and_totalled_from_the_converte
     inputs.push_back(make_part({"a.hrm", "10000000", {{1, 2}}}));
     inputs.push_back(make_part({"b.hrm", "10000001", {{1, 2}}, 5, "20240301", "11:00:00.0"}));
     console said;
-    const std::unique_ptr<recording> result
-        = join_with_trips(inputs, {{1, 0, 0, 8, 0, 8, 0, 0}, {0, 1, 0, 0, 0, 0, 0, 0}}, said);
+    const std::unique_ptr<recording> result =
+        join_with_trips(inputs, {{1, 0, 0, 8, 0, 8, 0, 0}, {0, 1, 0, 0, 0, 0, 0, 0}}, said);
     EXPECT_EQ(as_vector(result->trip), (std::vector<int>{1, 0, 0, 4, 0, 4, 0, 0}));
 }
 
@@ -538,9 +545,8 @@ TEST(join, a_part_at_another_interval_is_resampled_to_the_first_parts_where_it_c
         // The length, and with it the times of the laps that follow, stay.
         EXPECT_EQ(out.result->params.length, 600 + 900);
         EXPECT_EQ(out.result->params.interval, c.first_interval);
-        const std::string intervals
-            = "Interval=" + std::to_string(c.interval) + (c.resampled ? ", its samples are resampled to Interval="
-                                                                      : ", the merged data keeps Interval=")
+        const std::string intervals = "Interval=" + std::to_string(c.interval)
+            + (c.resampled ? ", its samples are resampled to Interval=" : ", the merged data keeps Interval=")
             + std::to_string(c.first_interval);
         EXPECT_EQ(out.console, adding("a.hrm") + adding("b.hrm") + "\n! WARNING: \"b.hrm\" has " + intervals);
     }
@@ -603,8 +609,8 @@ TEST(join_smoothing, takes_the_power_column_that_the_smode_gives)
             values.push_back(row[column]);
         return values;
     };
-    const std::vector<int> untouched[] = {{0, 10, 20, 30}, {0, 20, 40, 60}, {0, 30, 60, 90}, {0, 40, 80, 120},
-                                          {0, 50, 100, 150}};
+    const std::vector<int> untouched[] = {
+        {0, 10, 20, 30}, {0, 20, 40, 60}, {0, 30, 60, 90}, {0, 40, 80, 120}, {0, 50, 100, 150}};
     ASSERT_NE(smoothed_column(2), untouched[1]);
 
     // Power third, after speed: only that column changes.

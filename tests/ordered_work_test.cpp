@@ -19,12 +19,11 @@ struct work_case {
 TEST(ordered_work_test, results_are_taken_in_order_within_the_window)
 {
     const work_case cases[] = {
-        {1, 1, 0},    {1, 1, 5},    {2, 1, 50},  {2, 4, 1000}, {3, 2, 1000},
-        {8, 16, 1000}, {8, 3, 1000}, {4, 5000, 200}, // more room than tasks
+        {1, 1, 0}, {1, 1, 5}, {2, 1, 50}, {2, 4, 1000}, {3, 2, 1000}, {8, 16, 1000}, {8, 3, 1000},
+        {4, 5000, 200}, // more room than tasks
     };
     for (const work_case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.threads << " threads, window " << c.window << ", " << c.tasks
-                                        << " tasks");
+        SCOPED_TRACE(testing::Message() << c.threads << " threads, window " << c.window << ", " << c.tasks << " tasks");
         ordered_work work(c.threads, c.window);
         // Two runs on the same threads: the second must start afresh.
         for (int run = 0; run < 2; ++run) {

@@ -5,8 +5,8 @@
 #include <climits>
 #include <string>
 
-#include "recording.h"
 #include "output_buffer.h"
+#include "recording.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 
 // Where a program's standard output goes.
 enum class output_target {
-    collected, // into the pipe whose text finish_program returns
-    file, // POSIX only: to the file at run_options::output_path (/dev/full, say)
+    collected,   // into the pipe whose text finish_program returns
+    file,        // POSIX only: to the file at run_options::output_path (/dev/full, say)
     closed_pipe, // POSIX only: into a pipe whose read end is closed before the run
-    closed, // POSIX only: standard output closed
+    closed,      // POSIX only: standard output closed
 };
 
 // How a program is run. By default nothing is limited, SIGXFSZ and SIGPIPE
@@ -45,28 +45,28 @@ struct run_result {
     std::string output;
     // The same as the program wrote it.
     std::string raw_output;
-    int exit_status; // -1 when it did not exit normally
+    int exit_status;        // -1 when it did not exit normally
     bool timed_out = false; // killed by the time limit of its run_options
 };
 
 // A run that has been started and not yet collected.
 struct started_run {
     std::intptr_t process; // -1 when the program could not be started
-    std::intptr_t output; // the read end of the pipe from its standard output
+    std::intptr_t output;  // the read end of the pipe from its standard output
     unsigned timeout_seconds;
 };
 
 // Starts the program with these arguments (UTF-8) in the working directory,
 // with standard input closed and standard output into a pipe.
 started_run start_program(
-    const std::string& program, const std::vector<std::string>& arguments, const run_options& options = run_options {});
+    const std::string& program, const std::vector<std::string>& arguments, const run_options& options = run_options{});
 
 // Collects the run's standard output until it ends, and its exit status.
 run_result finish_program(const started_run& run);
 
 // Runs the program to its end and collects its standard output.
 inline run_result run_program(
-    const std::string& program, const std::vector<std::string>& arguments, const run_options& options = run_options {})
+    const std::string& program, const std::vector<std::string>& arguments, const run_options& options = run_options{})
 {
     return finish_program(start_program(program, arguments, options));
 }
@@ -74,13 +74,13 @@ inline run_result run_program(
 #ifdef PULSEMELD_BINARY
 // Starts the built pulsemeld in the working directory.
 inline started_run start_pulsemeld(
-    const std::vector<std::string>& arguments, const run_options& options = run_options {})
+    const std::vector<std::string>& arguments, const run_options& options = run_options{})
 {
     return start_program(PULSEMELD_BINARY, arguments, options);
 }
 
 // Runs the built pulsemeld in the working directory.
-inline run_result run_pulsemeld(const std::vector<std::string>& arguments, const run_options& options = run_options {})
+inline run_result run_pulsemeld(const std::vector<std::string>& arguments, const run_options& options = run_options{})
 {
     return run_program(PULSEMELD_BINARY, arguments, options);
 }

@@ -35,7 +35,7 @@ started_run start_program(
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
-    const started_run failed { -1, -1, 0 };
+    const started_run failed{-1, -1, 0};
     const bool collected = options.standard_output == output_target::collected;
     const int standard_output = collected ? -1 : uncollected_output(options);
     if (!collected && standard_output < 0)
@@ -55,7 +55,7 @@ started_run start_program(
         return failed;
     }
     if (child == 0) {
-        const rlimit both { options.limit, options.limit };
+        const rlimit both{options.limit, options.limit};
         if (options.limited_resource && setrlimit(*options.limited_resource, &both) != 0)
             _exit(126);
         std::signal(SIGXFSZ, options.ignore_sigxfsz ? SIG_IGN : SIG_DFL);
@@ -83,12 +83,12 @@ started_run start_program(
     close(pipe_ends[1]);
     if (!collected)
         close(standard_output);
-    return { child, pipe_ends[0], options.timeout_seconds };
+    return {child, pipe_ends[0], options.timeout_seconds};
 }
 
 run_result finish_program(const started_run& run)
 {
-    run_result result { "", "", -1, false };
+    run_result result{"", "", -1, false};
     if (run.process < 0)
         return result;
     const int output = static_cast<int>(run.output);

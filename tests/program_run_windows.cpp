@@ -48,8 +48,8 @@ std::string without_carriage_returns_before_line_feeds(const std::string& text)
 started_run start_program(
     const std::string& program, const std::vector<std::string>& arguments, const run_options& options)
 {
-    const started_run failed { -1, -1, 0 };
-    SECURITY_ATTRIBUTES inherited { sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE };
+    const started_run failed{-1, -1, 0};
+    SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     HANDLE read_end = nullptr;
     HANDLE write_end = nullptr;
     if (!CreatePipe(&read_end, &write_end, &inherited, 0))
@@ -58,13 +58,13 @@ started_run start_program(
     std::wstring command_line = quoted(utf16(program));
     for (const std::string& argument : arguments)
         command_line += L" " + quoted(utf16(argument));
-    STARTUPINFOW startup {};
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = INVALID_HANDLE_VALUE;
     startup.hStdOutput = write_end;
     startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-    PROCESS_INFORMATION process {};
+    PROCESS_INFORMATION process{};
     // The child inherits the environment as it is when it starts, so the
     // setting is made for that moment only.
     if (!options.threads.empty())
@@ -79,15 +79,15 @@ started_run start_program(
         return failed;
     }
     CloseHandle(process.hThread);
-    return { reinterpret_cast<std::intptr_t>(process.hProcess), reinterpret_cast<std::intptr_t>(read_end),
-        options.timeout_seconds };
+    return {reinterpret_cast<std::intptr_t>(process.hProcess), reinterpret_cast<std::intptr_t>(read_end),
+        options.timeout_seconds};
 }
 
 // The output is read on another thread while this one keeps the time, so
 // that a hung run neither fills the pipe nor stalls the test.
 run_result finish_program(const started_run& run)
 {
-    run_result result { "", "", -1, false };
+    run_result result{"", "", -1, false};
     if (run.process == -1)
         return result;
     const auto process = reinterpret_cast<HANDLE>(run.process);

@@ -165,10 +165,7 @@ protected:
     }
 
     // The console text of reading "test.hrm" with these echoes.
-    static std::string reading_test_hrm(const std::string& echoes)
-    {
-        return "\nReading file \"test.hrm\"" + echoes;
-    }
+    static std::string reading_test_hrm(const std::string& echoes) { return "\nReading file \"test.hrm\"" + echoes; }
 
     scoped_temp_dir directory;
     recording record;
@@ -205,14 +202,14 @@ TEST_F(reader_test, reads_every_key_and_section)
 
     EXPECT_EQ(2, record.lap_count);
     EXPECT_EQ(18005, record.laps[0].time);
-    EXPECT_EQ((std::vector<int>{140, 90, 150, 175, 1,  2,  3,  4,  5,  6,  7,  8,  9, 10,
-                                11,  12, 13,  14,  15, 16, 17, 18, 19, 20, 21, 22, 23}),
-              lap_values(record.laps[0]));
+    EXPECT_EQ((std::vector<int>{140, 90, 150, 175, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
+                  20, 21, 22, 23}),
+        lap_values(record.laps[0]));
     EXPECT_STREQ("", record.laps[0].note);
     EXPECT_EQ(37234, record.laps[1].time);
-    EXPECT_EQ((std::vector<int>{150, 95,  155, 180, -1,  -2,  -3,  -4,  -5,  -6,  -7,  -8,  -9, -10,
-                                -11, -12, -13, -14, -15, -16, -17, -18, -19, -20, -21, -22, -23}),
-              lap_values(record.laps[1]));
+    EXPECT_EQ((std::vector<int>{150, 95, 155, 180, -1, -2, -3, -4, -5, -6, -7, -8, -9, -10, -11, -12, -13, -14, -15,
+                  -16, -17, -18, -19, -20, -21, -22, -23}),
+        lap_values(record.laps[1]));
     EXPECT_STREQ("summit\tand back", record.laps[1].note);
 
     EXPECT_TRUE(record.has_summary123);
@@ -224,7 +221,7 @@ TEST_F(reader_test, reads_every_key_and_section)
     EXPECT_EQ(6, record.hrd_cols);
     EXPECT_EQ((std::vector<sample_values>{
                   {120, 250, 300, 0, 180, 90}, {121, 252, 301, 5, 190, 91}, {122, 254, 302, 10, 200, 92}}),
-              samples_of(record));
+        samples_of(record));
 }
 
 // Text in memory reads as the same text in a file does, with the same
@@ -265,8 +262,8 @@ TEST_F(reader_test, refuses_what_it_cannot_open_as_a_regular_file)
 #ifdef _WIN32
     // Windows reserves device names in every folder, whatever follows the
     // dot; the console or a serial port would wait for input.
-    const char* const paths[] = {"missing.hrm", "folder.hrm", "con.hrm", "nul.hrm", "COM1.hrm",
-                                 "aux.HRM",     "Lpt3.x.hrm", "NUL",     "prn .hrm"};
+    const char* const paths[] = {
+        "missing.hrm", "folder.hrm", "con.hrm", "nul.hrm", "COM1.hrm", "aux.HRM", "Lpt3.x.hrm", "NUL", "prn .hrm"};
 #else
     ASSERT_EQ(0, mkfifo("pipe.hrm", 0600));
     std::filesystem::create_symlink("nowhere.hrm", "dangling.hrm");
@@ -299,12 +296,13 @@ TEST_F(reader_test, crlf_line_ends_read_like_lf)
 // decides, and its value starts where it would if the key began the line.
 TEST_F(reader_test, keys_are_found_anywhere_and_read_from_their_length)
 {
-    read("VO2max=55 Version=3\n"     // Version= comes first in the order
-         "  MaxHR=170\n"            // read from "R=170": no digits
-         "Upper1=1 Lower1=2\n"      // Upper1= comes before Lower1=
-         "Timer2=8 Upper2=9\n"      // Upper2= comes before Timer2=
-         "RestHR=50 [HRData]\n"     // a key line opens no section
-         "12\t34\n");
+    read(
+        "VO2max=55 Version=3\n" // Version= comes first in the order
+        "  MaxHR=170\n"         // read from "R=170": no digits
+        "Upper1=1 Lower1=2\n"   // Upper1= comes before Lower1=
+        "Timer2=8 Upper2=9\n"   // Upper2= comes before Timer2=
+        "RestHR=50 [HRData]\n"  // a key line opens no section
+        "12\t34\n");
 
     EXPECT_EQ(5, record.params.version_no);
     EXPECT_EQ(0, record.params.vo2max);
@@ -323,16 +321,17 @@ TEST_F(reader_test, keys_are_found_anywhere_and_read_from_their_length)
 // shows the cut date while the start time echo shows the whole value text.
 TEST_F(reader_test, repeated_and_long_texts)
 {
-    read("Date=20240101\n"
-         "StartTime=7:00:00.0\n"
-         "Weight=70\n"
-         "Weight=72\n"
-         "Date=2024-03-17 a long day\n"
-         "StartTime=10:11:12.3 local summer time\n"
-         "SMode=0123456789abcdefghij\n"
-         "Timer1=11111111111111111111\n"
-         "Timer2=22222222222222222222\n"
-         "Timer3=33333333333333333333\n");
+    read(
+        "Date=20240101\n"
+        "StartTime=7:00:00.0\n"
+        "Weight=70\n"
+        "Weight=72\n"
+        "Date=2024-03-17 a long day\n"
+        "StartTime=10:11:12.3 local summer time\n"
+        "SMode=0123456789abcdefghij\n"
+        "Timer1=11111111111111111111\n"
+        "Timer2=22222222222222222222\n"
+        "Timer3=33333333333333333333\n");
 
     EXPECT_EQ(reading_test_hrm(" - 20240101, 7:00:00.0 - 2024-03-17 a lo, 10:11:12.3 local summer time"), console_text);
     EXPECT_EQ(72, record.params.weight);
@@ -349,19 +348,20 @@ TEST_F(reader_test, repeated_and_long_texts)
 // inside a known section they are body lines.
 TEST_F(reader_test, keys_count_only_outside_known_sections)
 {
-    read("MaxHR=180\n"
-         "[ExtraData]\n"
-         "RestHR=45\n"
-         "[Laps]\n"
-         "Weight=80\n"
-         "[Note]\n"
-         "Version=9\n"
-         "\n"
-         "[HRZones]\n"
-         "Monitor=3\n"
-         "[HRData]\n"
-         "\n"
-         "Interval=15\n");
+    read(
+        "MaxHR=180\n"
+        "[ExtraData]\n"
+        "RestHR=45\n"
+        "[Laps]\n"
+        "Weight=80\n"
+        "[Note]\n"
+        "Version=9\n"
+        "\n"
+        "[HRZones]\n"
+        "Monitor=3\n"
+        "[HRData]\n"
+        "\n"
+        "Interval=15\n");
 
     EXPECT_EQ(180, record.params.max_hr);
     EXPECT_EQ(45, record.params.rest_hr);
@@ -378,14 +378,15 @@ TEST_F(reader_test, keys_count_only_outside_known_sections)
 // and inside a section a header line is a body line.
 TEST_F(reader_test, headers_open_sections_only_outside_them)
 {
-    read("[Trip] and [HRData]\n"  // [HRData] comes after [Trip] in the order
-         "1\t2\n"
-         "[HRZones]\n"             // a body line of [HRData]: a sample of zeros
-         "\n"
-         "xx[HRZones]xx\n"
-         "5\n"
-         "[HRData]\n"              // the value 0 in [HRZones]
-         "7\n");
+    read(
+        "[Trip] and [HRData]\n" // [HRData] comes after [Trip] in the order
+        "1\t2\n"
+        "[HRZones]\n" // a body line of [HRData]: a sample of zeros
+        "\n"
+        "xx[HRZones]xx\n"
+        "5\n"
+        "[HRData]\n" // the value 0 in [HRZones]
+        "7\n");
 
     EXPECT_EQ((std::vector<sample_values>{{1, 2, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}}), samples_of(record));
     EXPECT_EQ(1, record.hrd_cols);
@@ -396,17 +397,18 @@ TEST_F(reader_test, headers_open_sections_only_outside_them)
 // a 0, and a header in the ninth line opens its section.
 TEST_F(reader_test, trip_always_takes_eight_lines)
 {
-    read("[Trip]\n"
-         "1\n"
-         "\n"
-         "3\n"
-         "   \n"
-         "[HRData]\n"
-         "6\n"
-         "\n"
-         "8\n"
-         "[HRData]\n"
-         "9\t10\n");
+    read(
+        "[Trip]\n"
+        "1\n"
+        "\n"
+        "3\n"
+        "   \n"
+        "[HRData]\n"
+        "6\n"
+        "\n"
+        "8\n"
+        "[HRData]\n"
+        "9\t10\n");
 
     EXPECT_EQ((std::vector<int>{1, 0, 3, 0, 0, 6, 0, 8}), as_vector(record.trip));
     EXPECT_EQ((std::vector<sample_values>{{9, 10, 0, 0, 0, 0}}), samples_of(record));
@@ -422,30 +424,21 @@ struct hrdata_case {
 TEST_F(reader_test, hrdata_rows_of_every_shape)
 {
     const hrdata_case cases[] = {
-        {"widths differ row by row; hrd_cols is the last row's",
-         "1\n1\t2\t3\n4\t5\n",
-         {{1, 0, 0, 0, 0, 0}, {1, 2, 3, 0, 0, 0}, {4, 5, 0, 0, 0, 0}},
-         2},
+        {"widths differ row by row; hrd_cols is the last row's", "1\n1\t2\t3\n4\t5\n",
+            {{1, 0, 0, 0, 0, 0}, {1, 2, 3, 0, 0, 0}, {4, 5, 0, 0, 0, 0}}, 2},
         {"a tab at the end counts one more column, read as 0", "5\t6\t\n", {{5, 6, 0, 0, 0, 0}}, 3},
         {"seven and more values: the first six", "1\t2\t3\t4\t5\t6\t7\t8\n", {{1, 2, 3, 4, 5, 6}}, 6},
         {"two tabs in a row: the value after them is read twice", "1\t\t3\t4\n", {{1, 3, 3, 4, 0, 0}}, 4},
         {"a line of blanks is a sample of zeros", "   \n", {{0, 0, 0, 0, 0, 0}}, 1},
         {"text in a value reads as its leading digits", "72bpm\t-5x\tx9\n", {{72, -5, 0, 0, 0, 0}}, 3},
         {"values beyond 32 bits saturate", "99999999999\t-99999999999\n", {{INT_MAX, INT_MIN, 0, 0, 0, 0}}, 2},
-        {"ten digits",
-         "2147483648\t4294967296\t1234567890\t-2147483649\n",
-         {{INT_MAX, INT_MAX, 1234567890, INT_MIN, 0, 0}},
-         4},
+        {"ten digits", "2147483648\t4294967296\t1234567890\t-2147483649\n",
+            {{INT_MAX, INT_MAX, 1234567890, INT_MIN, 0, 0}}, 4},
         {"white space holding a tab is two tabs in a row", " \t5\t6\n", {{5, 5, 6, 0, 0, 0}}, 3},
-        {"three tabs in a row: each empty field reads the value after them",
-         "116\t\t\t212\t175\t50\n",
-         {{116, 212, 212, 212, 175, 50}},
-         6},
+        {"three tabs in a row: each empty field reads the value after them", "116\t\t\t212\t175\t50\n",
+            {{116, 212, 212, 212, 175, 50}}, 6},
         {"text after a value is skipped up to the tab", "5 x\t6\n", {{5, 6, 0, 0, 0, 0}}, 2},
-        {"CR LF ends, and a CR before a tab",
-         "1\t2\r\n3\r\t4\r\n",
-         {{1, 2, 0, 0, 0, 0}, {3, 4, 0, 0, 0, 0}},
-         2},
+        {"CR LF ends, and a CR before a tab", "1\t2\r\n3\r\t4\r\n", {{1, 2, 0, 0, 0, 0}, {3, 4, 0, 0, 0, 0}}, 2},
         {"a CR alone does not end a row", "1\r2\t3\n", {{1, 3, 0, 0, 0, 0}}, 2},
         {"nine digits and ten", "123456789\t1234567890\n", {{123456789, 1234567890, 0, 0, 0, 0}}, 2},
     };
@@ -486,20 +479,21 @@ TEST_F(reader_test, summary123_without_rows_clears_its_flag)
 // it does not supply keep what the first gave.
 TEST_F(reader_test, repeated_sections)
 {
-    read("[HRData]\n1\n\n"
-         "[Note]\nfirst\n\n"
-         "[IntTimes]\n0:00:10.0\n1\n2\n3\n4\n\n"
-         "[Summary-123]\n1\t2\t3\t4\t5\t6\n7\t8\t9\t10\n\n"
-         "[Summary-TH]\n1\t2\t3\t4\t5\t6\n7\t8\t9\t10\n11\t12\n"
-         "[HRZones]\n1\n2\n3\n\n"
-         "[Trip]\n1\n2\n3\n4\n5\n6\n7\n8\n"
-         "[HRData]\n2\n\n"
-         "[Note]\n second\n\n"
-         "[IntTimes]\n0:00:20.0\n5\n6\n7\n8\n\n"
-         "[Summary-123]\n-1\n\n"
-         "[Summary-TH]\n-1\t-2\n\n"
-         "[HRZones]\n-1\n\n"
-         "[Trip]\n-1\n-2\n");
+    read(
+        "[HRData]\n1\n\n"
+        "[Note]\nfirst\n\n"
+        "[IntTimes]\n0:00:10.0\n1\n2\n3\n4\n\n"
+        "[Summary-123]\n1\t2\t3\t4\t5\t6\n7\t8\t9\t10\n\n"
+        "[Summary-TH]\n1\t2\t3\t4\t5\t6\n7\t8\t9\t10\n11\t12\n"
+        "[HRZones]\n1\n2\n3\n\n"
+        "[Trip]\n1\n2\n3\n4\n5\n6\n7\n8\n"
+        "[HRData]\n2\n\n"
+        "[Note]\n second\n\n"
+        "[IntTimes]\n0:00:20.0\n5\n6\n7\n8\n\n"
+        "[Summary-123]\n-1\n\n"
+        "[Summary-TH]\n-1\t-2\n\n"
+        "[HRZones]\n-1\n\n"
+        "[Trip]\n-1\n-2\n");
 
     EXPECT_EQ((std::vector<sample_values>{{1, 0, 0, 0, 0, 0}, {2, 0, 0, 0, 0, 0}}), samples_of(record));
     EXPECT_STREQ("first second", record.note);
@@ -523,30 +517,31 @@ TEST_F(reader_test, repeated_sections)
 // Rows with fewer tabs than values: every value after the last tab reads 0.
 TEST_F(reader_test, short_rows_read_zero_past_their_last_tab)
 {
-    read("[Summary-123]\n"
-         "9\t9\t9\t9\t9\t9\n"
-         "\n"
-         "[Summary-123]\n"
-         "1\t2\n"
-         "3\n"
-         "\n"
-         "[Summary-TH]\n"
-         "4\t5\t6\n"
-         "\n"
-         "[IntTimes]\n"
-         "0:01:00.0\n"              // the time, then four zeros
-         "1\t2\n"
-         "3\n4\n5\n"
-         "1\t2:03:04.5\t7\t8\t9\n" // the lap time is read from the whole row
-         "\n");
+    read(
+        "[Summary-123]\n"
+        "9\t9\t9\t9\t9\t9\n"
+        "\n"
+        "[Summary-123]\n"
+        "1\t2\n"
+        "3\n"
+        "\n"
+        "[Summary-TH]\n"
+        "4\t5\t6\n"
+        "\n"
+        "[IntTimes]\n"
+        "0:01:00.0\n" // the time, then four zeros
+        "1\t2\n"
+        "3\n4\n5\n"
+        "1\t2:03:04.5\t7\t8\t9\n" // the lap time is read from the whole row
+        "\n");
 
-    EXPECT_EQ((std::vector<int>{1, 2, 0, 0, 0, 0, 3, 0, 0, 0}),
-              std::vector<int>(record.summary123, record.summary123 + 10));
+    EXPECT_EQ(
+        (std::vector<int>{1, 2, 0, 0, 0, 0, 3, 0, 0, 0}), std::vector<int>(record.summary123, record.summary123 + 10));
     EXPECT_EQ((std::vector<int>{4, 5, 6, 0, 0, 0}), std::vector<int>(record.summary_th, record.summary_th + 6));
     EXPECT_EQ(1, record.lap_count);
     EXPECT_EQ(600, record.laps[0].time);
     EXPECT_EQ((std::vector<int>{0, 0, 0, 0, 1, 2, 0, 0, 0, 0, 3}),
-              std::vector<int>(record.laps[0].values, record.laps[0].values + 11));
+        std::vector<int>(record.laps[0].values, record.laps[0].values + 11));
     EXPECT_EQ(37845, record.laps[1].time);
     EXPECT_EQ((std::vector<int>{2, 7, 8, 9}), std::vector<int>(record.laps[1].values, record.laps[1].values + 4));
 }
@@ -555,17 +550,18 @@ TEST_F(reader_test, short_rows_read_zero_past_their_last_tab)
 // in the next free entry.
 TEST_F(reader_test, laps_count_after_their_fifth_row)
 {
-    read("[IntTimes]\n"
-         "0:00:01.0\t1\t1\t1\t1\n2\n3\n4\n5\n"
-         "0:00:02.0\t6\t6\t6\t6\n7\n8\n"
-         "\n"
-         "[IntNotes]\n"
-         "3\tunfinished lap\n");
+    read(
+        "[IntTimes]\n"
+        "0:00:01.0\t1\t1\t1\t1\n2\n3\n4\n5\n"
+        "0:00:02.0\t6\t6\t6\t6\n7\n8\n"
+        "\n"
+        "[IntNotes]\n"
+        "3\tunfinished lap\n");
 
     EXPECT_EQ(1, record.lap_count);
     EXPECT_EQ(20, record.laps[1].time);
     EXPECT_EQ((std::vector<int>{6, 6, 6, 6, 7, 0, 0, 0, 0, 0, 8}),
-              std::vector<int>(record.laps[1].values, record.laps[1].values + 11));
+        std::vector<int>(record.laps[1].values, record.laps[1].values + 11));
     EXPECT_STREQ("unfinished lap", record.laps[2].note); // not compared with lap_count
 }
 
@@ -581,15 +577,17 @@ TEST_F(reader_test, lap_table_limits)
     std::string text = "[IntTimes]\n";
     for (int i = 1; i <= 1030; ++i)
         text += lap_rows(i);
-    text += "\n[IntNotes]\n"
-            "0\tzero\n"
-            "-1\tminus one\n"
-            "1025\tbeyond\n"
-            "1\tfirst\n"
-            "1024\tlast\n"
-            "2\tsecond\n"
-            "2\n"                          // no tab: the note becomes empty
-            "3\t" + std::string(300, 'n') + "\n";
+    text +=
+        "\n[IntNotes]\n"
+        "0\tzero\n"
+        "-1\tminus one\n"
+        "1025\tbeyond\n"
+        "1\tfirst\n"
+        "1024\tlast\n"
+        "2\tsecond\n"
+        "2\n" // no tab: the note becomes empty
+        "3\t"
+        + std::string(300, 'n') + "\n";
     read(text);
 
     EXPECT_EQ(max_laps, record.lap_count);
@@ -606,8 +604,8 @@ TEST_F(reader_test, lap_table_limits)
 // [Note] lines are joined until the note is full; the rest is dropped.
 TEST_F(reader_test, note_fills_up_to_its_capacity)
 {
-    read("[Note]\n" + std::string(1000, 'a') + "\n" + std::string(1000, 'b') + "\n" + std::string(1000, 'c') +
-         "\nd\n\nMaxHR=181\n");
+    read("[Note]\n" + std::string(1000, 'a') + "\n" + std::string(1000, 'b') + "\n" + std::string(1000, 'c')
+        + "\nd\n\nMaxHR=181\n");
 
     EXPECT_EQ(std::string(1000, 'a') + std::string(1000, 'b') + std::string(47, 'c'), record.note);
     EXPECT_EQ(181, record.params.max_hr);
@@ -630,7 +628,7 @@ TEST_F(reader_test, long_lines_are_read_whole)
 
         EXPECT_EQ((note_line + "end").substr(0, note_width - 1), long_lines.note);
         EXPECT_EQ((std::vector<sample_values>{{1, 2, 3, 4, 5, 6}, {7, 8, 0, 0, 0, 0}, {1, 2, 3, 4, 5, 6}}),
-                  samples_of(long_lines));
+            samples_of(long_lines));
         EXPECT_EQ(181, long_lines.params.max_hr);
     }
 }
@@ -654,8 +652,8 @@ TEST_F(reader_test, rows_across_reading_blocks_and_at_the_end_of_the_file)
     const std::string last_ends[] = {"", "\n", "\r\n", "\n\n", "\r\n\r\n"};
     for (const std::string& line_end : line_ends) {
         for (const std::string& last_end : last_ends) {
-            SCOPED_TRACE(testing::Message() << testing::PrintToString(line_end) << " and last "
-                                            << testing::PrintToString(last_end));
+            SCOPED_TRACE(testing::Message()
+                << testing::PrintToString(line_end) << " and last " << testing::PrintToString(last_end));
             recording rows_read;
             write_text_file("rows.hrm", rows_text(100000, line_end, last_end));
             read_capturing(rows_read, "rows.hrm", console_text);
@@ -687,16 +685,17 @@ TEST_F(reader_test, long_path_is_opened_whole)
 // a last line without a line feed is read like any other.
 TEST_F(reader_test, line_ends)
 {
-    read("[Note]\n"
-         "a\r\n"
-         "b\r\r\n"  // only one carriage return belongs to the line end
-         "c\rd\n"   // a carriage return inside a line is text
-         "e\r\n"
-         "\r\n"     // an empty line in CR LF closes the section
-         "Date=20240317\r\n"
-         "[HRData]\n"
-         "1\t2\r\n"
-         "3\t4");   // no line feed at the end of the file
+    read(
+        "[Note]\n"
+        "a\r\n"
+        "b\r\r\n" // only one carriage return belongs to the line end
+        "c\rd\n"  // a carriage return inside a line is text
+        "e\r\n"
+        "\r\n" // an empty line in CR LF closes the section
+        "Date=20240317\r\n"
+        "[HRData]\n"
+        "1\t2\r\n"
+        "3\t4"); // no line feed at the end of the file
 
     EXPECT_STREQ("ab\rc\rde", record.note);
     EXPECT_STREQ("20240317", record.params.date_str);
@@ -800,8 +799,8 @@ const real_recording real_recordings[] = {
     {"session-20050417.hrm", "20050417", "8:59:03.0", 2, 1789, 3},
 };
 
-const std::filesystem::path recordings_folder
-    = std::filesystem::path(PULSEMELD_SOURCE_DIR) / ".." / "shared" / "recordings";
+const std::filesystem::path recordings_folder =
+    std::filesystem::path(PULSEMELD_SOURCE_DIR) / ".." / "shared" / "recordings";
 
 const real_recording* find_real_recording(const std::string& name)
 {

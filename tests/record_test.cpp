@@ -10,8 +10,8 @@
 #include <string>
 
 #include "recording.h"
-#include "time_text.h"
 #include "test_helpers.h"
+#include "time_text.h"
 
 namespace {
 
@@ -70,15 +70,24 @@ TEST(record_test, params_are_equal_when_all_22_values_are)
 {
     using change = void (*)(params&);
     const change changes[] = {
-        [](params& p) { p.version_no = 1; },      [](params& p) { p.monitor = 1; },
-        [](params& p) { p.smode[0] = '1'; },      [](params& p) { p.date_str[0] = '2'; },
-        [](params& p) { p.starttime_str[0] = '9'; }, [](params& p) { p.length = 1; },
-        [](params& p) { p.interval = 1; },        [](params& p) { p.upper[0] = 1; },
-        [](params& p) { p.upper[2] = 1; },        [](params& p) { p.lower[1] = 1; },
-        [](params& p) { p.timer[0][0] = '0'; },   [](params& p) { p.timer[2][0] = ':'; },
-        [](params& p) { p.active_limit = 1; },    [](params& p) { p.max_hr = 1; },
-        [](params& p) { p.rest_hr = 1; },         [](params& p) { p.start_delay = 1; },
-        [](params& p) { p.vo2max = 1; },          [](params& p) { p.weight = 1; },
+        [](params& p) { p.version_no = 1; },
+        [](params& p) { p.monitor = 1; },
+        [](params& p) { p.smode[0] = '1'; },
+        [](params& p) { p.date_str[0] = '2'; },
+        [](params& p) { p.starttime_str[0] = '9'; },
+        [](params& p) { p.length = 1; },
+        [](params& p) { p.interval = 1; },
+        [](params& p) { p.upper[0] = 1; },
+        [](params& p) { p.upper[2] = 1; },
+        [](params& p) { p.lower[1] = 1; },
+        [](params& p) { p.timer[0][0] = '0'; },
+        [](params& p) { p.timer[2][0] = ':'; },
+        [](params& p) { p.active_limit = 1; },
+        [](params& p) { p.max_hr = 1; },
+        [](params& p) { p.rest_hr = 1; },
+        [](params& p) { p.start_delay = 1; },
+        [](params& p) { p.vo2max = 1; },
+        [](params& p) { p.weight = 1; },
     };
     for (std::size_t i = 0; i < std::size(changes); ++i) {
         SCOPED_TRACE(i);
@@ -127,8 +136,8 @@ TEST(record_test, samples_keep_the_order_they_were_added_in)
     add_sample(record, 1, 2, 3, 4, 5, 6);
     add_sample(record, -1, -2, -3, -4, -5, -6);
     add_sample(record, INT_MAX, INT_MIN, 0, 0, 0, 7);
-    EXPECT_EQ(samples_of(record), (std::vector<sample_values>{
-                                      {1, 2, 3, 4, 5, 6}, {-1, -2, -3, -4, -5, -6}, {INT_MAX, INT_MIN, 0, 0, 0, 7}}));
+    EXPECT_EQ(samples_of(record),
+        (std::vector<sample_values>{{1, 2, 3, 4, 5, 6}, {-1, -2, -3, -4, -5, -6}, {INT_MAX, INT_MIN, 0, 0, 0, 7}}));
     EXPECT_EQ(3u, record.hrdata.size());
 }
 
@@ -198,8 +207,8 @@ TEST(record_test, values_beyond_16_bits_are_kept_wherever_they_come)
 // given up is left empty.
 TEST(record_test, spliced_samples_follow_in_order_and_leave_the_source_empty)
 {
-    const int lengths[][3] = {{0, 0, 0}, {0, 5, 0}, {5, 0, 3}, {16, 16, 16}, {17, 1, 40},
-                              {1, 300000, 7}, {70000, 65537, 1}};
+    const int lengths[][3] = {
+        {0, 0, 0}, {0, 5, 0}, {5, 0, 3}, {16, 16, 16}, {17, 1, 40}, {1, 300000, 7}, {70000, 65537, 1}};
     for (const auto& length : lengths) {
         SCOPED_TRACE(testing::Message() << length[0] << " + " << length[1] << " + " << length[2]);
         recording record;
@@ -222,35 +231,21 @@ struct str2int_case {
 TEST(record_test, time_str2int_converts_time_text_to_tenths)
 {
     const str2int_case cases[] = {
-        {"1:00:00.0", 36000},
-        {"0:01:02.3", 623},
-        {"0:00:00.0", 0},
-        {"0:00:01.25", 35},            // the fraction is a whole number of tenths
-        {"10:00:00.0", 360000},
-        {"0:75:90.0", 45900},          // minutes and seconds are not limited to 59
-        {" 1: 2: 3. 4", 37234},        // each part skips its leading white space
-        {"12:34:56.7\tjunk", 452967},  // text after the fraction is ignored
+        {"1:00:00.0", 36000}, {"0:01:02.3", 623}, {"0:00:00.0", 0},
+        {"0:00:01.25", 35},                           // the fraction is a whole number of tenths
+        {"10:00:00.0", 360000}, {"0:75:90.0", 45900}, // minutes and seconds are not limited to 59
+        {" 1: 2: 3. 4", 37234},                       // each part skips its leading white space
+        {"12:34:56.7\tjunk", 452967},                 // text after the fraction is ignored
         // Negative parts: each sign belongs to its own part only.
-        {"-1:00:00.0", -36000},
-        {"0:00:00.-5", -5},
-        {"-0:30:00.0", 18000},
-        {"1:-1:00.0", 35400},
+        {"-1:00:00.0", -36000}, {"0:00:00.-5", -5}, {"-0:30:00.0", 18000}, {"1:-1:00.0", 35400},
         // A missing separator moves to the end of the text, so that part and
         // every later one read 0.
-        {"", 0},
-        {"abc", 0},
-        {"::.", 0},
-        {"5", 180000},
-        {"1:30", 54000},
-        {"1:30:15", 54150},
-        {"1:30.5", 54000},             // the '.' is searched only after the second ':'
-        {"1:2.5:3.4", 37234},          // ... and after it, not before it
+        {"", 0}, {"abc", 0}, {"::.", 0}, {"5", 180000}, {"1:30", 54000}, {"1:30:15", 54150},
+        {"1:30.5", 54000},    // the '.' is searched only after the second ':'
+        {"1:2.5:3.4", 37234}, // ... and after it, not before it
         // 32-bit two's complement wrap.
-        {"59652:19:24.7", INT_MAX},
-        {"59652:19:24.8", INT_MIN},
-        {"60000:00:00.0", -2134967296},
-        {"0:00:01.2147483647", INT_MIN + 9},
-        {"99999999999:00:00.0", -36000}, // saturated hours times 36000, wrapped
+        {"59652:19:24.7", INT_MAX}, {"59652:19:24.8", INT_MIN}, {"60000:00:00.0", -2134967296},
+        {"0:00:01.2147483647", INT_MIN + 9}, {"99999999999:00:00.0", -36000}, // saturated hours times 36000, wrapped
     };
     for (const str2int_case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.text));

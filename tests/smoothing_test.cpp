@@ -107,9 +107,9 @@ TEST(smoothing_test, worked_examples_and_short_recordings)
         {"n = 6", 6, ten_to_hundred, {10, 60, 50, 40, 50, 55, 65, 75, 95, 100}},
         {"equal values stay", 4, {42, 42, 42, 42, 42, 42, 42}, {42, 42, 42, 42, 42, 42, 42}},
         {"equal largest values stay", 3, {INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX},
-         {INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX}},
+            {INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX}},
         {"equal smallest values stay", 5, {INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN},
-         {INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN}},
+            {INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN}},
         // n + 1 samples: the start of the recording and the final step, no
         // centred mean.
         {"exactly n + 1 samples", 5, {10, 20, 30, 40, 50, 60}, {10, 55, 45, 40, 55, 60}},
@@ -162,7 +162,7 @@ TEST(smoothing_test, extreme_values_do_not_overflow)
     }
     // Two largest values sum beyond 32 bits, and still their mean is exact.
     EXPECT_EQ(smoothed({0, 0, 0, INT_MAX, INT_MAX, INT_MIN, INT_MIN}, 2),
-              (std::vector<int>{0, 0, 0, INT_MAX / 2, INT_MAX, 0, INT_MIN}));
+        (std::vector<int>{0, 0, 0, INT_MAX / 2, INT_MAX, 0, INT_MIN}));
 }
 
 // Rows that held only small values take means that need 32 bits, from rows

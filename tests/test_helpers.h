@@ -128,7 +128,8 @@ inline std::vector<sample_values> samples_of(const recording& record)
 }
 
 // A fixed-size array of a record as a vector, to be compared and printed whole.
-template <typename T, std::size_t N> std::vector<T> as_vector(const T (&values)[N])
+template <typename T, std::size_t N>
+std::vector<T> as_vector(const T (&values)[N])
 {
     return std::vector<T>(values, values + N);
 }

@@ -176,7 +176,7 @@ TEST(UnitConversion, LapsChangeOnlyTheirSpeedAndAltitude)
     lap expected = part_lap;
     // The second [IntTimes] row is values[4] to values[9]; speed is its 4th
     // value, altitude its 6th.
-    expected.values[7] = 497; // 80.0 km/h in 0.1 mph
+    expected.values[7] = 497;  // 80.0 km/h in 0.1 mph
     expected.values[9] = 3281; // 1000 m in ft
     convert_lap_units(part_lap, unit_change::to_imperial);
     EXPECT_EQ(part_lap.time, expected.time);
@@ -279,14 +279,13 @@ TEST(Resampling, HoldsAtMostTwoToThe24SamplesAfter)
     };
     constexpr std::size_t limit = std::size_t{1} << 24;
     const size_case cases[] = {
-        {limit / 2, 2, 1, true}, // exactly the limit
-        {limit / 2 + 1, 2, 1, false}, // two past
-        {11184811, 3, 2, false}, // 16777216.5 makes one past
-        {11184810, 3, 2, true},
-        {limit * 3600, 1, 3600, true}, // many samples down to the limit
-        {limit * 3600 + 1, 1, 3600, false}, // a part of a sample is a sample
-        {SIZE_MAX, 3600, 1, false}, // count times interval overflows
-        {SIZE_MAX, 1, 3600, false}, // and so must rounding up
+        {limit / 2, 2, 1, true},                               // exactly the limit
+        {limit / 2 + 1, 2, 1, false},                          // two past
+        {11184811, 3, 2, false},                               // 16777216.5 makes one past
+        {11184810, 3, 2, true}, {limit * 3600, 1, 3600, true}, // many samples down to the limit
+        {limit * 3600 + 1, 1, 3600, false},                    // a part of a sample is a sample
+        {SIZE_MAX, 3600, 1, false},                            // count times interval overflows
+        {SIZE_MAX, 1, 3600, false},                            // and so must rounding up
     };
     for (const size_case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.count << " samples from " << c.from << " s to " << c.to << " s");

@@ -42,7 +42,7 @@ run_result run_guarded(const std::vector<std::string>& arguments)
 TEST(windows, device_names_are_refused_at_once)
 {
     scoped_temp_dir dir;
-    const run_result result = run_guarded({ "con.hrm", "nul.hrm", "COM1.hrm", "aux.HRM", "*" });
+    const run_result result = run_guarded({"con.hrm", "nul.hrm", "COM1.hrm", "aux.HRM", "*"});
     EXPECT_FALSE(result.timed_out);
     EXPECT_EQ(result.output,
         cannot_open("con.hrm") + cannot_open("nul.hrm") + cannot_open("COM1.hrm") + cannot_open("aux.HRM")
@@ -64,18 +64,18 @@ TEST(windows, backslash_and_drive_patterns_open_and_name_the_files_where_they_ar
     struct pattern_case {
         std::string pattern;
         std::string folder; // what leads the names found
-        bool in_sub; // finds sub's a.hrm and b.hrm, else the a.hrm here
+        bool in_sub;        // finds sub's a.hrm and b.hrm, else the a.hrm here
     };
     const pattern_case cases[] = {
-        { "sub\\*.hrm", "sub\\", true },
-        { "sub/*.HRM", "sub/", true },
-        { ".\\sub\\?.hrm", ".\\sub\\", true },
-        { here + "\\sub\\*.hrm", here + "\\sub\\", true },
-        { here + "/sub/*.hrm", here + "/sub/", true },
-        { "sub\\a.hrm", "sub\\", false },
+        {"sub\\*.hrm", "sub\\", true},
+        {"sub/*.HRM", "sub/", true},
+        {".\\sub\\?.hrm", ".\\sub\\", true},
+        {here + "\\sub\\*.hrm", here + "\\sub\\", true},
+        {here + "/sub/*.hrm", here + "/sub/", true},
+        {"sub\\a.hrm", "sub\\", false},
         // A drive without a folder stands for the drive's current folder.
-        { drive + "*.hrm", drive, false },
-        { drive + "a.hrm", drive, false },
+        {drive + "*.hrm", drive, false},
+        {drive + "a.hrm", drive, false},
     };
     for (const pattern_case& c : cases) {
         SCOPED_TRACE(c.pattern);
@@ -84,8 +84,8 @@ TEST(windows, backslash_and_drive_patterns_open_and_name_the_files_where_they_ar
         const std::string expected = c.in_sub
             ? reading(a, "20020202", "7:00:00.0") + reading(b, "20020203", "7:00:00.0") + "\n" + adding(a) + adding(b)
             : c.pattern == "sub\\a.hrm" ? reading(a, "20020202", "7:00:00.0") + "\n" + adding(a)
-                                       : reading(a, "20030301", "8:00:00.0") + "\n" + adding(a);
-        const run_result result = run_guarded({ c.pattern });
+                                        : reading(a, "20030301", "8:00:00.0") + "\n" + adding(a);
+        const run_result result = run_guarded({c.pattern});
         EXPECT_EQ(result.output, expected + writing + "\n");
         EXPECT_EQ(result.exit_status, 0);
     }
@@ -98,7 +98,7 @@ TEST(windows, the_same_file_under_other_names_is_read_once)
     scoped_temp_dir dir;
     write_text_file("a.hrm", recording_text("20030301", "8:00:00.0"));
     const std::string here = fs::current_path().u8string();
-    const run_result result = run_guarded({ "a.hrm", "A.HRM", ".\\a.hrm", here + "\\a.hrm", "*.hrm", "*.HRM" });
+    const run_result result = run_guarded({"a.hrm", "A.HRM", ".\\a.hrm", here + "\\a.hrm", "*.hrm", "*.HRM"});
     EXPECT_EQ(result.output,
         reading("a.hrm", "20030301", "8:00:00.0") + same_file("A.HRM", "a.hrm") + same_file(".\\a.hrm", "a.hrm")
             + same_file(here + "\\a.hrm", "a.hrm") + same_file("a.hrm", "a.hrm") + same_file("a.hrm", "a.hrm") + "\n"
@@ -110,14 +110,15 @@ TEST(windows, names_in_any_letters_are_found_opened_sorted_and_printed)
 {
     scoped_temp_dir dir;
     const std::string cafe = "Caf\xC3\xA9.hrm";
-    const std::string lodz = "\xC5\x81\xC3\xB3"
-                             "d\xC5\xBA-ride.HRM";
+    const std::string lodz =
+        "\xC5\x81\xC3\xB3"
+        "d\xC5\xBA-ride.HRM";
     write_text_file(fs::u8path(cafe), recording_text("20240302", "9:00:00.0"));
     write_text_file(fs::u8path(lodz), recording_text("20240301", "9:00:00.0"));
     write_text_file("zebra.hrm", recording_text("20240303", "9:00:00.0"));
 
     // Found in byte order of their UTF-8 names, joined in order of date.
-    const run_result found = run_guarded({ "*.hrm", "/i2" });
+    const run_result found = run_guarded({"*.hrm", "/i2"});
     EXPECT_EQ(found.output,
         reading(cafe, "20240302", "9:00:00.0") + reading("zebra.hrm", "20240303", "9:00:00.0")
             + reading(lodz, "20240301", "9:00:00.0") + "\n" + adding(lodz) + adding(cafe) + adding("zebra.hrm")
@@ -125,7 +126,7 @@ TEST(windows, names_in_any_letters_are_found_opened_sorted_and_printed)
     EXPECT_EQ(found.exit_status, 0);
 
     // Named on the command line, and matched by '?' for one letter.
-    const run_result named = run_guarded({ lodz, "Caf?.HRM" });
+    const run_result named = run_guarded({lodz, "Caf?.HRM"});
     EXPECT_EQ(named.output,
         reading(lodz, "20240301", "9:00:00.0") + reading(cafe, "20240302", "9:00:00.0") + "\n" + adding(lodz)
             + adding(cafe) + writing + "\n");
@@ -143,12 +144,12 @@ TEST(windows, a_read_only_total_hrm_is_reported_and_kept)
     fs::permissions("total.hrm", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
         fs::perm_options::remove);
 
-    const run_result result = run_guarded({ "a.hrm" });
+    const run_result result = run_guarded({"a.hrm"});
     EXPECT_EQ(result.output,
         reading("a.hrm", "20030301", "8:00:00.0") + "\n" + adding("a.hrm") + writing + write_error + "\n");
     EXPECT_EQ(result.exit_status, 1);
     EXPECT_EQ(read_text_file("total.hrm"), old_total);
-    EXPECT_EQ(entry_names(), (std::vector<std::string> { "a.hrm", "total.hrm" }));
+    EXPECT_EQ(entry_names(), (std::vector<std::string>{"a.hrm", "total.hrm"}));
     fs::permissions("total.hrm", fs::perms::owner_write, fs::perm_options::add);
 }
 
@@ -160,7 +161,7 @@ TEST(windows, lines_end_with_crlf_and_the_join_matches_posix)
     scoped_temp_dir dir;
     fs::copy(scenario / "input", dir.path());
 
-    const run_result result = run_guarded({ "p2.hrm", "p1.hrm", "/i4" });
+    const run_result result = run_guarded({"p2.hrm", "p1.hrm", "/i4"});
     // The new file was hidden until it took the place of total.hrm.
     const DWORD attributes = GetFileAttributesW(L"total.hrm");
     EXPECT_EQ(attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_DIRECTORY), 0u);

@@ -16,9 +16,9 @@
 
 #include "hrm_writer.h"
 #include "recording.h"
+#include "test_helpers.h"
 #include "worker_threads.h"
 #include "write_recording.h"
-#include "test_helpers.h"
 
 namespace {
 
@@ -247,9 +247,9 @@ TEST_F(writer_test, summary123_without_rows_writes_the_bare_header)
     fill_record(record);
     record.has_summary123 = false;
     const std::string expected = replaced(filled_file,
-                                          "[Summary-123]\n1\t2\t3\t4\t5\t6\n7\t8\t9\t10\n11\t12\t13\t14\t15\t16\n"
-                                          "17\t18\t19\t20\n21\t22\t23\t24\t25\t26\n27\t28\t29\t30\n31\t32\n\n",
-                                          "[Summary-123]\n\n");
+        "[Summary-123]\n1\t2\t3\t4\t5\t6\n7\t8\t9\t10\n11\t12\t13\t14\t15\t16\n"
+        "17\t18\t19\t20\n21\t22\t23\t24\t25\t26\n27\t28\t29\t30\n31\t32\n\n",
+        "[Summary-123]\n\n");
     EXPECT_EQ(written(record), expected);
 }
 
@@ -261,7 +261,7 @@ TEST_F(writer_test, new_file_gets_the_usual_permissions)
     const mode_t mask = umask(022);
     written(record);
     umask(mask);
-    struct stat status {};
+    struct stat status { };
     ASSERT_EQ(stat("out.hrm", &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0644u);
 #endif

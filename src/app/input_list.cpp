@@ -39,10 +39,7 @@ public:
     std::vector<input_step> steps;
 
 private:
-    bool is_output(const std::string& path) const
-    {
-        return output_entry && identity_of_entry(path) == output_entry;
-    }
+    bool is_output(const std::string& path) const { return output_entry && identity_of_entry(path) == output_entry; }
 
     // A file whose identity is unknown is read, and reading it says why it
     // cannot be.

@@ -8,9 +8,9 @@
 // read, or what is said in its place.
 struct input_step {
     enum class kind {
-        read, // path is a file to read
+        read,          // path is a file to read
         nothing_found, // path is an argument that found no input
-        same_file, // path leads to the file first found as first_path
+        same_file,     // path leads to the file first found as first_path
     };
     kind what = kind::read;
     std::string path;

@@ -6,9 +6,9 @@
 
 // What a run does.
 enum class run_request {
-    join, // join the inputs the patterns find
-    help, // print the help text
-    version, // print the program's name and version
+    join,                // join the inputs the patterns find
+    help,                // print the help text
+    version,             // print the program's name and version
     output_name_missing, // "-o" ends the arguments; nothing is done
 };
 

@@ -2,8 +2,8 @@
 
 #include <charconv>
 #include <climits>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -40,7 +40,7 @@ const char* read_signed_digits(const char* text, int& value)
 // The two digits of every number from 0 to 99.
 struct digit_pairs {
     char text[200];
-    constexpr digit_pairs() : text {}
+    constexpr digit_pairs() : text{}
     {
         for (int i = 0; i < 100; ++i) {
             text[2 * i] = static_cast<char>('0' + i / 10);

@@ -10,8 +10,10 @@
 constexpr std::size_t longest_row = longest_row_text(most_row_values);
 
 output_buffer::output_buffer(output_sink& target, std::size_t buffer_capacity)
-    : sink(target), capacity(std::max(buffer_capacity, longest_row)), owned_storage(new char[capacity]),
-      buffer(owned_storage.get())
+    : sink(target)
+    , capacity(std::max(buffer_capacity, longest_row))
+    , owned_storage(new char[capacity])
+    , buffer(owned_storage.get())
 {
 }
 

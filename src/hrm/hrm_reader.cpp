@@ -128,9 +128,15 @@ struct section_header {
 
 // When a line holds several headers, the first of this order wins.
 constexpr section_header section_headers[] = {
-    {"[SwapTimes]", in_swaptimes}, {"[IntNotes]", in_intnotes}, {"[IntTimes]", in_inttimes},
-    {"[Note]", in_note},           {"[HRData]", in_hrdata},     {"[Trip]", in_trip},
-    {"[HRZones]", in_hrzones},     {"[Summary-TH]", in_summary_th}, {"[Summary-123]", in_summary123},
+    {"[SwapTimes]", in_swaptimes},
+    {"[IntNotes]", in_intnotes},
+    {"[IntTimes]", in_inttimes},
+    {"[Note]", in_note},
+    {"[HRData]", in_hrdata},
+    {"[Trip]", in_trip},
+    {"[HRZones]", in_hrzones},
+    {"[Summary-TH]", in_summary_th},
+    {"[Summary-123]", in_summary123},
 };
 
 // The entries of a table of keys grouped by the last but one character of
@@ -256,7 +262,6 @@ private:
     std::size_t filled = 0;
 };
 
-
 // Reads one recording: the section and row the text has reached, and what
 // the reading says.
 class hrm_reader {
@@ -362,8 +367,8 @@ void hrm_reader::read_text(char* text, std::size_t size)
         }
         // Lines outside [HRData] are short and few: a plain search suits them.
         const char* const line_feed = std::find(text, end, '\n');
-        const std::size_t line_length = line_feed != end ? static_cast<std::size_t>(line_feed - text) + 1
-                                                         : static_cast<std::size_t>(end - text);
+        const std::size_t line_length =
+            line_feed != end ? static_cast<std::size_t>(line_feed - text) + 1 : static_cast<std::size_t>(end - text);
         strip_line_end(text, line_length);
         interpret_line(text);
         text += line_length;

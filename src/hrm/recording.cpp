@@ -32,7 +32,6 @@ void lap_table::grow(std::size_t needed)
     capacity = larger;
 }
 
-
 namespace {
 
 template <std::size_t N>
@@ -56,10 +55,10 @@ bool params::operator==(const params& other) const
         if (!same_text(timer[i], other.timer[i]))
             return false;
     }
-    return version_no == other.version_no && monitor == other.monitor && same_text(smode, other.smode) &&
-           same_text(date_str, other.date_str) && same_text(starttime_str, other.starttime_str) &&
-           length == other.length && interval == other.interval && same_numbers(upper, other.upper) &&
-           same_numbers(lower, other.lower) && active_limit == other.active_limit && max_hr == other.max_hr &&
-           rest_hr == other.rest_hr && start_delay == other.start_delay && vo2max == other.vo2max &&
-           weight == other.weight;
+    return version_no == other.version_no && monitor == other.monitor && same_text(smode, other.smode)
+        && same_text(date_str, other.date_str) && same_text(starttime_str, other.starttime_str)
+        && length == other.length && interval == other.interval && same_numbers(upper, other.upper)
+        && same_numbers(lower, other.lower) && active_limit == other.active_limit && max_hr == other.max_hr
+        && rest_hr == other.rest_hr && start_delay == other.start_delay && vo2max == other.vo2max
+        && weight == other.weight;
 }

@@ -33,8 +33,8 @@ void sample_list::add_chunk()
 
 void sample_list::splice(sample_list& other)
 {
-    chunks.insert(chunks.end(), std::make_move_iterator(other.chunks.begin()),
-                  std::make_move_iterator(other.chunks.end()));
+    chunks.insert(
+        chunks.end(), std::make_move_iterator(other.chunks.begin()), std::make_move_iterator(other.chunks.end()));
     next_capacity = std::max(next_capacity, other.next_capacity);
     other.chunks.clear();
 }

@@ -143,7 +143,7 @@ bool resample_to_first(recording& part, const part_facts& first)
 }
 
 void warn_about_differences(const part_facts& part, const part_facts& first, const part_facts& previous,
-                            const part_changes& changes, console& said)
+    const part_changes& changes, console& said)
 {
     const char* name = part.name.c_str();
     if (changes.resampled)

@@ -19,8 +19,8 @@ private:
     __extension__ typedef __int128 wide;
 
     long long parts = 0;
-    int sums[3] = {}; // distance, ascent, total time
-    int largest[3] = {}; // maximum altitude, maximum speed, odometer
+    int sums[3] = {};           // distance, ascent, total time
+    int largest[3] = {};        // maximum altitude, maximum speed, odometer
     wide weighted_sums[2] = {}; // average altitude and speed, times their time
     wide time_sum = 0;
     long long plain_sums[2] = {};

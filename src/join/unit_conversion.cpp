@@ -23,7 +23,7 @@ constexpr int lap_altitude = inttimes_rows[1].first + 5;
 
 // The [Trip] values measured in distance or speed, and those in height.
 constexpr int trip_distances[] = {0, 5, 6, 7}; // distance, average and maximum speed, odometer
-constexpr int trip_heights[] = {1, 3, 4}; // ascent, average and maximum altitude
+constexpr int trip_heights[] = {1, 3, 4};      // ascent, average and maximum altitude
 
 // value * numerator / denominator, rounded half away from zero. The largest
 // product, 2^31 * 1609344, stays far below the range of long long.

@@ -32,7 +32,7 @@ bool names_a_device(const char* path)
             name = c + 1;
     }
     const std::string stem = device_stem(name);
-    static const char* const fixed[] = { "CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$" };
+    static const char* const fixed[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
     for (const char* device : fixed) {
         if (stem == device)
             return true;

@@ -12,7 +12,7 @@ namespace {
 // Follows links, so that a link to a file counts as the file.
 bool is_regular_file(const std::string& path)
 {
-    struct stat status {};
+    struct stat status { };
     return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 

@@ -34,7 +34,7 @@ struct search_closer {
 std::vector<std::string> matching_names(const std::string& directory, const std::string& pattern)
 {
     std::vector<std::string> names;
-    WIN32_FIND_DATAW entry {};
+    WIN32_FIND_DATAW entry{};
     const HANDLE first = FindFirstFileExW(
         utf16_from_utf8((directory + "*").c_str()).c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0);
     if (first == INVALID_HANDLE_VALUE)
@@ -65,6 +65,6 @@ std::vector<std::string> find_files(const std::string& pattern)
     // A name the shell has already expanded is found once, by itself.
     const DWORD attributes = GetFileAttributesW(utf16_from_utf8(pattern.c_str()).c_str());
     if (!name.empty() && attributes != INVALID_FILE_ATTRIBUTES && !is_directory(attributes))
-        return { name };
+        return {name};
     return {};
 }

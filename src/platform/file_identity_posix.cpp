@@ -13,7 +13,7 @@ file_identity identity_from(const struct stat& status)
 
 std::optional<file_identity> identity_of_file(const std::string& path)
 {
-    struct stat status {};
+    struct stat status { };
     if (stat(path.c_str(), &status) != 0)
         return std::nullopt;
     return identity_from(status);
@@ -21,7 +21,7 @@ std::optional<file_identity> identity_of_file(const std::string& path)
 
 std::optional<file_identity> identity_of_entry(const std::string& path)
 {
-    struct stat status {};
+    struct stat status { };
     if (lstat(path.c_str(), &status) != 0)
         return std::nullopt;
     return identity_from(status);

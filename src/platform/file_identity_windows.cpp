@@ -14,18 +14,18 @@ std::optional<file_identity> identity_at(const std::string& path, DWORD link_fla
 {
     if (names_a_device(path.c_str()))
         return std::nullopt;
-    const HANDLE opened = CreateFileW(utf16_from_utf8(path.c_str()).c_str(), 0,
-        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-        FILE_FLAG_BACKUP_SEMANTICS | link_flag, nullptr);
+    const HANDLE opened =
+        CreateFileW(utf16_from_utf8(path.c_str()).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | link_flag, nullptr);
     if (opened == INVALID_HANDLE_VALUE)
         return std::nullopt;
-    BY_HANDLE_FILE_INFORMATION information {};
+    BY_HANDLE_FILE_INFORMATION information{};
     const bool known = GetFileType(opened) == FILE_TYPE_DISK && GetFileInformationByHandle(opened, &information);
     CloseHandle(opened);
     if (!known)
         return std::nullopt;
-    return file_identity { information.dwVolumeSerialNumber,
-        (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow };
+    return file_identity{information.dwVolumeSerialNumber,
+        (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
 }
 
 } // namespace

@@ -46,8 +46,7 @@ bool is_read_only(const std::wstring& path)
 // The new file is hidden, as its leading "." makes it on POSIX, so that one
 // left over after a power cut does not clutter the folder; a name that
 // another run took meanwhile is tried again with another tag.
-output_file::output_file(const std::string& target_path)
-    : target(target_path)
+output_file::output_file(const std::string& target_path) : target(target_path)
 {
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
         temporary = temporary_name_for(target, attempt);
@@ -104,10 +103,10 @@ bool output_file::replace_target()
     handle = -1;
     const std::wstring from = utf16_from_utf8(temporary.c_str());
     const std::wstring to = utf16_from_utf8(target.c_str());
-    FILE_BASIC_INFO shown {};
+    FILE_BASIC_INFO shown{};
     shown.FileAttributes = FILE_ATTRIBUTE_NORMAL;
-    const bool finished = SetFileInformationByHandle(closing, FileBasicInfo, &shown, sizeof shown) != 0
-        && FlushFileBuffers(closing) != 0;
+    const bool finished =
+        SetFileInformationByHandle(closing, FileBasicInfo, &shown, sizeof shown) != 0 && FlushFileBuffers(closing) != 0;
     if (CloseHandle(closing) == 0 || !finished || is_read_only(to)
         || !MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         DeleteFileW(from.c_str());

@@ -1,6 +1,8 @@
 #include "replacing_file.h"
 
-replacing_file::replacing_file(const char* target_path) : file(target_path), failed(!file.is_open()) { }
+replacing_file::replacing_file(const char* target_path) : file(target_path), failed(!file.is_open())
+{
+}
 
 bool replacing_file::take(const char* data, std::size_t size)
 {

@@ -42,5 +42,5 @@ startup start_up(int, char**)
     const std::unique_ptr<wchar_t*, local_freer> wide(CommandLineToArgvW(GetCommandLineW(), &count));
     for (int i = 1; wide && i < count; ++i)
         arguments.push_back(utf8_from_utf16(wide.get()[i]));
-    return { arguments, has_own_console_window() };
+    return {arguments, has_own_console_window()};
 }
