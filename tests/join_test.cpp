@@ -590,8 +590,9 @@ smoothing_outcome smooth_joined(const char* smode, int hrd_cols, int samples)
 
 TEST(join_smoothing, takes_the_power_column_that_the_smode_gives)
 {
-    const std::string interpolating = "\n\nInterpolating power data (2 samples)";
-    const std::string no_power = "\n\n! WARNING: the merged data has no power column, nothing is interpolated";
+    // The run puts the blank line before what smoothing says.
+    const std::string interpolating = "\nInterpolating power data (2 samples)";
+    const std::string no_power = "\n! WARNING: the merged data has no power column, nothing is interpolated";
     // What smoothing the column alone gives.
     auto smoothed_column = [](int column) {
         recording alone;

@@ -8,6 +8,7 @@
 #include "dir_search.h"
 #include "input_rules.h"
 #include "run.h"
+#include "run_messages.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ int run_in_own_window(const run_plan& plan, console& said, void (*wait)())
     if (!folder.empty())
         std::filesystem::current_path(std::filesystem::u8path(folder), ignored);
     const int status = run(plan, said);
-    said.press_enter_to_close();
+    say_press_enter_to_close(said);
     said.flush();
     wait();
     return status;

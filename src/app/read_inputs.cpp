@@ -8,6 +8,8 @@
 #include "hrm_reader.h"
 #include "join.h"
 #include "ordered_work.h"
+#include "out_of_memory.h"
+#include "run_messages.h"
 
 namespace {
 
@@ -39,10 +41,10 @@ bool take_step(const input_step& step, recording& record, console& said)
     case input_step::kind::read:
         return read_hrm_file(step.path.c_str(), record, said);
     case input_step::kind::nothing_found:
-        said.no_file_matches(step.path.c_str());
+        say_no_file_matches(said, step.path);
         return false;
     case input_step::kind::same_file:
-        said.same_file_read_once(step.path.c_str(), step.first_path.c_str());
+        say_same_file_read_once(said, step.path, step.first_path);
         return true;
     }
     return false;
@@ -54,10 +56,26 @@ void take_recording(std::unique_ptr<recording> record, std::vector<std::unique_p
     if (!holds_recording(*record)) {
         // An empty file would otherwise sort first and give the joined file
         // its blank header.
-        said.holds_no_recording(record->filename.c_str());
+        say_holds_no_recording(said, record->filename);
         return;
     }
     records.push_back(std::move(record));
+}
+
+// Read one after the other, the inputs before the one being read here would
+// have reported in full, and this one as far as it came. An earlier input
+// still being read on another thread cannot be shown; nor can any input when
+// memory runs out on a thread that does not read.
+void say_unshown_reports(console& said)
+{
+    if (input_read_here == no_input)
+        return;
+    const std::lock_guard<std::mutex> lock(progress.printing);
+    for (std::size_t i = progress.printed; i <= input_read_here; ++i) {
+        const input_reading& input = progress.inputs[i];
+        if (i == input_read_here || input.finished)
+            said.repeat(input.report);
+    }
 }
 
 } // namespace
@@ -71,6 +89,7 @@ read_result read_inputs(const std::vector<input_step>& steps, unsigned thread_co
         progress.inputs = inputs.get();
         progress.printed = 0;
     }
+    set_unshown_reports(say_unshown_reports);
     auto read = [&](std::size_t i) {
         input_read_here = i;
         input_reading& input = inputs[i];
@@ -95,23 +114,8 @@ read_result read_inputs(const std::vector<input_step>& steps, unsigned thread_co
         ordered_work work(std::min<std::size_t>(thread_count, steps.size()), steps.size());
         work.run(steps.size(), read, take);
     }
+    set_unshown_reports(nullptr);
     const std::lock_guard<std::mutex> lock(progress.printing);
     progress.inputs = nullptr;
     return result;
-}
-
-// Read one after the other, the inputs before the one being read here would
-// have reported in full, and this one as far as it came. An earlier input
-// still being read on another thread cannot be shown; nor can any input when
-// memory runs out on a thread that does not read.
-void say_unshown_reports(console& said)
-{
-    if (input_read_here == no_input)
-        return;
-    const std::lock_guard<std::mutex> lock(progress.printing);
-    for (std::size_t i = progress.printed; i <= input_read_here; ++i) {
-        const input_reading& input = progress.inputs[i];
-        if (i == input_read_here || input.finished)
-            said.repeat(input.report);
-    }
 }

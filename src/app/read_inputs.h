@@ -23,8 +23,3 @@ struct read_result {
 // place, in the order of the steps, exactly as reading them one after the
 // other would.
 read_result read_inputs(const std::vector<input_step>& steps, unsigned thread_count, console& said);
-
-// For a run that must end while inputs are being read (out of memory): says,
-// in order, what the inputs read so far and the one being read on this
-// thread have said but is not shown yet.
-void say_unshown_reports(console& said);

@@ -9,6 +9,7 @@
 #include "join.h"
 #include "join_order.h"
 #include "read_inputs.h"
+#include "run_messages.h"
 #include "version.h"
 #include "worker_threads.h"
 #include "write_recording.h"
@@ -17,26 +18,36 @@ namespace {
 
 using recording_list = std::vector<std::unique_ptr<recording>>;
 
+// Smooths the joined power as the plan asks; what smoothing says is a block
+// of its own.
+void smooth(recording& joined, const run_plan& plan, console& said)
+{
+    console smoothing_said;
+    smooth_joined_power(joined, plan.smoothing_window, smoothing_said);
+    say_block(said, smoothing_said);
+}
+
 // Joins what the patterns find into the output file.
 int join_inputs(const run_plan& plan, console& said)
 {
     read_result inputs = read_inputs(input_steps(plan.patterns, plan.output_path), worker_threads(), said);
     recording_list ordered = in_join_order(std::move(inputs.records));
-    said.line_end();
-    const char* const output = plan.output_path.c_str();
+    say_blank_line(said);
     // An empty recording in its place would lose what the output file
     // held, for nothing.
     if (ordered.empty()) {
-        said.nothing_to_join(output);
-        said.line_end();
+        say_blank_line(said);
+        say_nothing_to_join(said, plan.output_path);
+        say_report_end(said);
         return 1;
     }
     auto joined = std::make_unique<recording>();
     join_recordings(ordered, *joined, said);
-    smooth_joined_power(*joined, plan.smoothing_window, said);
-    said.writing_joined(output);
-    const bool written = write_recording(*joined, output, worker_threads(), said);
-    said.line_end();
+    smooth(*joined, plan, said);
+    say_blank_line(said);
+    say_writing_joined(said, plan.output_path);
+    const bool written = write_recording(*joined, plan.output_path.c_str(), worker_threads(), said);
+    say_report_end(said);
     return written && !inputs.failed ? 0 : 1;
 }
 
@@ -46,15 +57,15 @@ int run(const run_plan& plan, console& said)
 {
     switch (plan.request) {
     case run_request::help:
-        said.help(program_version);
-        said.line_end();
-        said.line_end();
+        say_help(said, program_version);
+        say_blank_line(said);
+        say_report_end(said);
         return 0;
     case run_request::version:
-        said.version_line(program_version);
+        say_version_line(said, program_version);
         return 0;
     case run_request::output_name_missing:
-        said.output_name_missing();
+        say_output_name_missing(said);
         return 2;
     case run_request::join:
         break;

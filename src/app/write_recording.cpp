@@ -2,6 +2,7 @@
 
 #include "hrm_writer.h"
 #include "replacing_file.h"
+#include "run_messages.h"
 
 bool write_recording(const recording& record, const char* path, unsigned thread_count, console& said)
 {
@@ -12,7 +13,7 @@ bool write_recording(const recording& record, const char* path, unsigned thread_
     output_buffer out(file, replacing_file::buffer_size);
     writer.write(out, said);
     if (!out.flush() || !file.commit()) {
-        said.couldnt_write_file(path);
+        say_couldnt_write_file(said, path);
         return false;
     }
     return true;

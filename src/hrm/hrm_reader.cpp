@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "hrm_layout.h"
+#include "hrm_messages.h"
 #include "input_file.h"
 #include "int_text.h"
 #include "time_text.h"
@@ -308,29 +309,29 @@ private:
 
 } // namespace
 
-bool read_hrm_file(const char* path, recording& record, console& out)
+bool read_hrm_file(const char* path, recording& record, console& said)
 {
     record.filename = path;
     input_file file;
     if (!file.open_regular(path)) {
-        out.couldnt_open_file(record.filename.c_str());
+        say_couldnt_open_file(said, record.filename);
         return false;
     }
-    out.reading_file(record.filename.c_str());
+    say_reading_file(said, record.filename);
     // An input that cannot be read is left out whole, so nothing it gave is
     // shown either.
     console values;
     if (!hrm_reader(record, values).read_file(file)) {
-        out.couldnt_read_file(record.filename.c_str());
+        say_couldnt_read_file(said, record.filename);
         return false;
     }
-    out.repeat(values);
+    said.repeat(values);
     return true;
 }
 
-void read_hrm_text(std::string text, recording& record, console& out)
+void read_hrm_text(std::string text, recording& record, console& said)
 {
-    hrm_reader(record, out).read_text(text.data(), text.size());
+    hrm_reader(record, said).read_text(text.data(), text.size());
 }
 
 bool hrm_reader::read_file(input_file& file)
@@ -430,9 +431,9 @@ void hrm_reader::parse_params_line(const char* line)
         else
             copy_text(key->text(record.params), short_text_width, value);
         if (key->console == echo_kind::stored_text)
-            said.date_read(key->text(record.params));
+            say_date_read(said, key->text(record.params));
         else if (key->console == echo_kind::value_text)
-            said.start_time_read(value);
+            say_start_time_read(said, value);
         return;
     }
     if (const section_header* header = first_key_in(line, section_headers, section_header_groups, ']')) {

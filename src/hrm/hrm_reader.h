@@ -9,8 +9,8 @@
 // Reads the regular file at path into the fresh recording, whose filename
 // becomes path. Says "Reading file" and the date and start time the file
 // gives, or why it could not be opened or read; returns false then.
-bool read_hrm_file(const char* path, recording& record, console& out);
+bool read_hrm_file(const char* path, recording& record, console& said);
 
 // Reads an HRM text into the fresh recording as read_hrm_file reads a file's
 // contents, saying the date and start time; the filename stays as it is.
-void read_hrm_text(std::string text, recording& record, console& out);
+void read_hrm_text(std::string text, recording& record, console& said);

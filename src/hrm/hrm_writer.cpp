@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "hrm_layout.h"
+#include "hrm_messages.h"
 #include "int_text.h"
 #include "ordered_work.h"
 #include "time_text.h"
@@ -239,7 +240,7 @@ void write_hrdata(output_buffer& out, const recording& record, hrdata_text& rows
         rows.write_to(out);
     } else {
         for (std::size_t i = record.hrdata.size(); i > 0; --i)
-            said.invalid_column_count();
+            say_invalid_column_count(said);
     }
     out.write_char('\n');
 }

@@ -5,6 +5,7 @@
 
 #include "hrm_layout.h"
 #include "int_text.h"
+#include "join_messages.h"
 #include "smode.h"
 
 namespace {
@@ -102,7 +103,7 @@ void recording_join::join_behind(const recording& part, unit_change units)
     for (int i = 0; i < part.lap_count; ++i)
         all_laps_kept = append_lap(part.laps[i], joined.params.length, units) && all_laps_kept;
     if (!all_laps_kept && !laps_left_out_reported) {
-        console_out.laps_left_out(max_laps);
+        say_laps_left_out(console_out, max_laps);
         laps_left_out_reported = true;
     }
 

@@ -6,6 +6,7 @@
 
 #include "appending.h"
 #include "calendar.h"
+#include "join_messages.h"
 #include "resampling.h"
 #include "smode.h"
 #include "smoothing.h"
@@ -112,7 +113,7 @@ void warn_about_columns(const recording& part, const joined_columns& plan, conso
         return;
     if (!plan.by_kind) {
         if (part.hrd_cols < plan.count)
-            said.fewer_columns(part.filename.c_str(), part.hrd_cols, plan.count);
+            say_fewer_columns(said, part.filename, part.hrd_cols, plan.count);
         return;
     }
     const smode_info own = read_smode(part.params.smode);
@@ -123,7 +124,7 @@ void warn_about_columns(const recording& part, const joined_columns& plan, conso
             missing += (missing.empty() ? "" : ", ") + std::string(column_kind_name(current));
     }
     if (!missing.empty())
-        said.missing_kinds(part.filename.c_str(), missing);
+        say_missing_kinds(said, part.filename, missing);
 }
 
 // What was done to bring a later part to the first part's interval and
@@ -145,17 +146,16 @@ bool resample_to_first(recording& part, const part_facts& first)
 void warn_about_differences(const part_facts& part, const part_facts& first, const part_facts& previous,
     const part_changes& changes, console& said)
 {
-    const char* name = part.name.c_str();
     if (changes.resampled)
-        said.samples_resampled(name, part.interval, first.interval);
+        say_samples_resampled(said, part.name, part.interval, first.interval);
     else if (part.interval != first.interval)
-        said.other_interval(name, part.interval, first.interval);
+        say_other_interval(said, part.name, part.interval, first.interval);
     if (changes.units != unit_change::none)
-        said.units_converted(name, part.smode_text.c_str());
+        say_units_converted(said, part.name, part.smode_text);
     else if (part.smode.known && first.smode.known && part.smode.units != first.smode.units)
-        said.other_units(name, part.smode_text.c_str());
+        say_other_units(said, part.name, part.smode_text);
     if (part.has_start && previous.has_start && part.start < previous.end)
-        said.starts_before_end(name, previous.name.c_str());
+        say_starts_before_end(said, part.name, previous.name);
 }
 
 // The joined SMode is the first part's, with the union of the series.
@@ -185,7 +185,7 @@ void join_recordings(input_list& inputs, recording& result, console& said)
     part_facts previous = first;
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         auto& input = inputs[i];
-        said.adding_data(input->filename.c_str());
+        say_adding_data(said, input->filename);
         warn_about_columns(*input, plan, said);
         const column_map columns = columns_for(*input, plan);
         // The result takes over the input's samples instead of copying them,
@@ -214,15 +214,15 @@ void smooth_joined_power(recording& result, int window, console& said)
     if (result.has_samples() && matches_smode(result)) {
         const smode_info info = read_smode(result.params.smode);
         if (!has_column(info, power)) {
-            said.no_power_column();
+            say_no_power_column(said);
             return;
         }
-        said.smoothing_power(window);
+        say_smoothing_power(said, window);
         smooth_column(result.hrdata, window, column_index(info, power));
         return;
     }
     if (result.hrd_cols > power_column) {
-        said.smoothing_power(window);
+        say_smoothing_power(said, window);
         smooth_column(result.hrdata, window, power_column);
     }
 }

@@ -1,0 +1,31 @@
+#include "hrm_messages.h"
+
+void say_reading_file(console& said, std::string_view path)
+{
+    said.say("\nReading file ").say_quoted(path);
+}
+
+void say_date_read(console& said, std::string_view date)
+{
+    said.say(" - ").say(date);
+}
+
+void say_start_time_read(console& said, std::string_view start_time)
+{
+    said.say(", ").say(start_time);
+}
+
+void say_couldnt_open_file(console& said, std::string_view path)
+{
+    said.say("\n! ERROR: Couldn't open file ").say_quoted(path);
+}
+
+void say_couldnt_read_file(console& said, std::string_view path)
+{
+    said.say("\n! ERROR: Couldn't read file ").say_quoted(path);
+}
+
+void say_invalid_column_count(console& said)
+{
+    said.say("\nERROR: invalid hrd_cols value\n");
+}
