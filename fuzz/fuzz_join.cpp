@@ -87,18 +87,18 @@ part facts_of(const recording& record)
 
 // Reads the parts of the input into records and keeps, in join order, those
 // that hold a recording; window gets the smoothing window.
-std::vector<std::unique_ptr<recording>> read_parts(const std::string& input, int& window)
+recording_list read_parts(const std::string& input, int& window)
 {
     const std::size_t first_line_end = std::min(input.find('\n'), input.size());
     window = read_int(input.substr(0, first_line_end).c_str());
-    std::vector<std::unique_ptr<recording>> records;
+    recording_list records;
     std::size_t mark = input.find(part_mark, first_line_end);
     while (mark != std::string::npos && records.size() < max_parts) {
         const std::size_t start = mark + sizeof part_mark - 1;
         const std::size_t next = input.find(part_mark, start);
         auto record = std::make_unique<recording>();
         const std::string name = "part" + std::to_string(records.size() + 1) + ".hrm";
-        record->filename = name;
+        record->path = name;
         read_hrm_text(
             input.substr(start, next == std::string::npos ? std::string::npos : next - start + 1), *record, said);
         records.push_back(std::move(record));
@@ -588,8 +588,7 @@ void check_written_result(const recording& result)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     int window = 0;
-    std::vector<std::unique_ptr<recording>> inputs =
-        read_parts(std::string(reinterpret_cast<const char*>(data), size), window);
+    recording_list inputs = read_parts(std::string(reinterpret_cast<const char*>(data), size), window);
     if (inputs.size() < 2)
         return 0;
     std::vector<part> as_read;

@@ -829,9 +829,9 @@ protected:
     // The inputs, read with the tool's reader, in order of date, each later
     // one brought to the first one's interval and units as the join brings
     // it (the arithmetic has tests of its own).
-    static std::vector<std::unique_ptr<recording>> read_inputs_as_joined()
+    static recording_list read_inputs_as_joined()
     {
-        std::vector<std::unique_ptr<recording>> inputs;
+        recording_list inputs;
         for (const named_recording& r : real_recordings)
             inputs.push_back(read_record(r.name));
         const recording& first = *inputs.front();
@@ -862,12 +862,12 @@ std::vector<int> values_of(const int* first, std::size_t count)
 
 // Each input's laps follow, moved on by the lengths before them, with a
 // marker lap at every join.
-void expect_laps_joined(const recording& total, const std::vector<std::unique_ptr<recording>>& inputs)
+void expect_laps_joined(const recording& total, const recording_list& inputs)
 {
     int position = 0;
     int length = 0;
     for (std::size_t i = 0; i < inputs.size(); ++i) {
-        SCOPED_TRACE(inputs[i]->filename);
+        SCOPED_TRACE(inputs[i]->path);
         if (i > 0) {
             EXPECT_STREQ(total.laps[position].note, "FILES MERGED HERE!");
             EXPECT_EQ(total.laps[position].time, length);
@@ -888,7 +888,7 @@ void expect_laps_joined(const recording& total, const std::vector<std::unique_pt
 
 // Summary rows of totals are summed; the four-value rows of limits are the
 // first input's.
-void expect_summaries_joined(const recording& total, const std::vector<std::unique_ptr<recording>>& inputs)
+void expect_summaries_joined(const recording& total, const recording_list& inputs)
 {
     const recording& first = *inputs.front();
     for (int index = 0; index < summary123_count; ++index) {
@@ -910,7 +910,7 @@ void expect_summaries_joined(const recording& total, const std::vector<std::uniq
 
 // Distance, ascent and time are summed, maxima and the odometer the largest,
 // averages weighted by time.
-void expect_trips_totalled(const recording& total, const std::vector<std::unique_ptr<recording>>& inputs)
+void expect_trips_totalled(const recording& total, const recording_list& inputs)
 {
     std::vector<long long> expected(trip_count, 0);
     long long time = 0;
@@ -932,7 +932,7 @@ void expect_trips_totalled(const recording& total, const std::vector<std::unique
 
 // Every input's samples follow in turn, each value in the joined column of
 // its kind; kinds an input lacks read 0.
-void expect_samples_joined(const recording& total, const std::vector<std::unique_ptr<recording>>& inputs)
+void expect_samples_joined(const recording& total, const recording_list& inputs)
 {
     int samples = 0;
     for (const auto& input : inputs)
@@ -952,7 +952,7 @@ void expect_samples_joined(const recording& total, const std::vector<std::unique
                 if (has_column(own, current))
                     expected[column_index(joined, current)] = own_sample.col[column_index(own, current)];
             }
-            ASSERT_EQ(values_of((*joined_sample).col, total.hrd_cols), expected) << input->filename;
+            ASSERT_EQ(values_of((*joined_sample).col, total.hrd_cols), expected) << input->path;
             ++joined_sample;
         }
     }
@@ -990,7 +990,7 @@ TEST_F(real_recordings_test, the_joined_recording_holds_every_input_in_full)
 {
     copy_recordings(false);
     ASSERT_EQ(run_pulsemeld({"*"}).exit_status, 0);
-    const std::vector<std::unique_ptr<recording>> inputs = read_inputs_as_joined();
+    const recording_list inputs = read_inputs_as_joined();
     const std::unique_ptr<recording> total = read_record("total.hrm");
 
     EXPECT_STREQ(total->params.date_str, inputs.front()->params.date_str);
@@ -1062,7 +1062,7 @@ TEST_F(real_recordings_test, runs_at_5_and_30_s_are_resampled_to_the_15_s_of_the
             + adding("run-20040426.hrm") + lacks("run-20040426.hrm", "altitude") + resampled("run-20040426.hrm", 30)
             + writing + "\n");
     EXPECT_EQ(result.exit_status, 0);
-    std::vector<std::unique_ptr<recording>> inputs;
+    recording_list inputs;
     for (const char* name : {"run-20021225.hrm", "run-20030413.hrm", "run-20040426.hrm"})
         inputs.push_back(read_record(name));
     const std::unique_ptr<recording> total = read_record("total.hrm");
@@ -1091,7 +1091,7 @@ TEST_F(real_recordings_test, rides_with_other_series_are_joined_by_kind)
         reading("ride-20050416.hrm", "20050416", "9:56:32.0") + reading("ride-20041109.hrm", "20041109", "17:56:42.0")
             + "\n" + adding("ride-20041109.hrm") + adding("ride-20050416.hrm") + lacks("ride-20050416.hrm", "cadence")
             + writing + "\n");
-    std::vector<std::unique_ptr<recording>> inputs;
+    recording_list inputs;
     inputs.push_back(read_record("ride-20041109.hrm"));
     inputs.push_back(read_record("ride-20050416.hrm"));
     const std::unique_ptr<recording> total = read_record("total.hrm");

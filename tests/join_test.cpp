@@ -186,7 +186,7 @@ struct part_spec {
 std::unique_ptr<recording> make_part(const part_spec& spec)
 {
     auto part = std::make_unique<recording>();
-    part->filename = spec.name;
+    part->path = spec.name;
     copy_text(part->params.smode, sizeof part->params.smode, spec.smode);
     copy_text(part->params.date_str, sizeof part->params.date_str, spec.date);
     copy_text(part->params.starttime_str, sizeof part->params.starttime_str, spec.start);
@@ -208,7 +208,7 @@ struct joined {
 
 joined join_parts(const std::vector<part_spec>& specs)
 {
-    std::vector<std::unique_ptr<recording>> inputs;
+    recording_list inputs;
     for (const part_spec& spec : specs)
         inputs.push_back(make_part(spec));
     joined out{std::make_unique<recording>(), ""};
@@ -321,7 +321,7 @@ TEST(join, values_past_a_parts_own_columns_read_0_when_the_joined_data_has_more)
 {
     // A row longer than the file's last row is not data of the file's
     // columns; the wider joined data must not show it.
-    std::vector<std::unique_ptr<recording>> inputs;
+    recording_list inputs;
     inputs.push_back(make_part({"a.hrm", "x", {{120, 250, 300, 400}, {121, 251}}}));
     inputs.push_back(make_part({"b.hrm", "x", {{130, 90, 200, 7}}, 5, "20240301", "11:00:00.0"}));
     recording result;
@@ -416,7 +416,7 @@ TEST(join, an_overlap_is_found_across_midnight_and_against_the_part_just_before)
 
 TEST(join, the_joined_trip_holds_the_totals_of_every_part)
 {
-    std::vector<std::unique_ptr<recording>> inputs;
+    recording_list inputs;
     const int trips[3][trip_count] = {{10, 1, 100, 50, 60, 200, 300, 1000}, {0}, {30, 3, 300, 10, 40, 100, 250, 1200}};
     for (int i = 0; i < 3; ++i) {
         inputs.push_back(make_part({"p.hrm", "10000000", {{1, 2}}}));
@@ -443,8 +443,7 @@ void add_laps(recording& part, int count, int base)
 }
 
 // Gives the first inputs these trips, in order, and joins them all.
-std::unique_ptr<recording> join_with_trips(
-    std::vector<std::unique_ptr<recording>>& inputs, const std::vector<trip_values>& trips, console& said)
+std::unique_ptr<recording> join_with_trips(recording_list& inputs, const std::vector<trip_values>& trips, console& said)
 {
     for (std::size_t i = 0; i < trips.size(); ++i)
         std::copy(trips[i].begin(), trips[i].end(), inputs[i]->trip);
@@ -458,7 +457,7 @@ TEST(join, a_part_in_other_units_has_its_speeds_altitudes_laps_and_trip_converte
     // b in miles and feet after a in kilometres and metres: 0.1 mph to 0.1
     // km/h and ft to m, whatever the sign. c's SMode does not describe its
     // rows, so it is joined as it is.
-    std::vector<std::unique_ptr<recording>> inputs;
+    recording_list inputs;
     inputs.push_back(make_part({"a.hrm", "10100000", {{120, 250, 300}}}));
     inputs.push_back(make_part(
         {"b.hrm", "10100001", {{130, 503, 625}, {131, -503, -625}, {132, 0, 1000}}, 5, "20240301", "11:00:00.0"}));
@@ -499,7 +498,7 @@ TEST(join, a_trip_is_judged_on_its_values_as_read_and_totalled_from_the_converte
 {
     // 1 ft of ascent is 0 m: b's trip converts to all zeros, yet it is a trip,
     // so the plain mean of the averages (neither part has a time) halves.
-    std::vector<std::unique_ptr<recording>> inputs;
+    recording_list inputs;
     inputs.push_back(make_part({"a.hrm", "10000000", {{1, 2}}}));
     inputs.push_back(make_part({"b.hrm", "10000001", {{1, 2}}, 5, "20240301", "11:00:00.0"}));
     console said;
@@ -550,24 +549,6 @@ TEST(join, a_part_at_another_interval_is_resampled_to_the_first_parts_where_it_c
             + std::to_string(c.first_interval);
         EXPECT_EQ(out.console, adding("a.hrm") + adding("b.hrm") + "\n! WARNING: \"b.hrm\" has " + intervals);
     }
-}
-
-TEST(join, a_record_without_date_samples_or_laps_holds_no_recording)
-{
-    recording record;
-    EXPECT_FALSE(holds_recording(record));
-    copy_text(record.params.smode, sizeof record.params.smode, "11111100");
-    record.params.length = 600;
-    EXPECT_FALSE(holds_recording(record));
-    recording dated;
-    copy_text(dated.params.date_str, sizeof dated.params.date_str, "x");
-    EXPECT_TRUE(holds_recording(dated));
-    recording with_samples;
-    add_sample(with_samples, 1, 0, 0, 0, 0, 0);
-    EXPECT_TRUE(holds_recording(with_samples));
-    recording with_laps;
-    with_laps.lap_count = 1;
-    EXPECT_TRUE(holds_recording(with_laps));
 }
 
 // The smoothing of a joined record: which column it takes, and what it says.

@@ -40,7 +40,7 @@ TEST(ordered_work_test, results_are_taken_in_order_within_the_window)
                 results.push_back(slots[i % c.window] == i * 7 + 1 ? i : c.tasks + i);
                 ++taken;
             };
-            work.run(c.tasks, produce, consume);
+            work.perform(c.tasks, produce, consume);
             EXPECT_FALSE(ahead_of_window);
             ASSERT_EQ(results.size(), c.tasks);
             for (std::size_t i = 0; i < c.tasks; ++i)

@@ -179,7 +179,7 @@ TEST_F(reader_test, reads_every_key_and_section)
 
     EXPECT_EQ(0, result);
     EXPECT_EQ(reading_test_hrm(full_recording_console), console_text);
-    EXPECT_EQ("test.hrm", record.filename);
+    EXPECT_EQ("test.hrm", record.path);
     EXPECT_EQ(106, record.params.version_no);
     EXPECT_EQ(12, record.params.monitor);
     EXPECT_STREQ("111000100", record.params.smode);
@@ -235,11 +235,11 @@ TEST_F(reader_test, text_in_memory_reads_like_a_file)
         recording from_file;
         ASSERT_EQ(0, read_capturing(from_file, "test.hrm", console_text));
         recording from_memory;
-        from_memory.filename = "memory.hrm";
+        from_memory.path = "memory.hrm";
         console said;
         read_hrm_text(text, from_memory, said);
         EXPECT_EQ(reading_test_hrm(said.text()), console_text);
-        EXPECT_EQ("memory.hrm", from_memory.filename);
+        EXPECT_EQ("memory.hrm", from_memory.path);
         expect_same_record(from_file, from_memory);
     }
 }
@@ -274,7 +274,7 @@ TEST_F(reader_test, refuses_what_it_cannot_open_as_a_regular_file)
         recording refused;
         EXPECT_EQ(1, read_capturing(refused, path, console_text));
         EXPECT_EQ("\n! ERROR: Couldn't open file \"" + std::string(path) + "\"", console_text);
-        EXPECT_EQ(path, refused.filename);
+        EXPECT_EQ(path, refused.path);
         recording fresh;
         expect_same_record(fresh, refused);
     }
@@ -677,7 +677,7 @@ TEST_F(reader_test, long_path_is_opened_whole)
     recording long_named;
 
     EXPECT_EQ(0, read_capturing(long_named, path, console_text));
-    EXPECT_EQ(path, long_named.filename);
+    EXPECT_EQ(path, long_named.path);
     EXPECT_EQ("\nReading file \"" + path + "\" - 20240317", console_text);
 }
 

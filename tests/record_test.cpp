@@ -29,7 +29,7 @@ bool is_fresh_lap(const lap& entry)
 void expect_fresh(const recording& record)
 {
     EXPECT_EQ(0, record.hrd_cols);
-    EXPECT_EQ("", record.filename);
+    EXPECT_EQ("", record.path);
     EXPECT_TRUE(record.has_summary123);
     EXPECT_EQ(0, record.lap_count);
     for (int i = 0; i < max_laps; ++i)
@@ -293,3 +293,21 @@ TEST(record_test, time_text_converts_back_to_every_value_from_zero_up)
 }
 
 } // namespace
+
+TEST(recording, without_date_samples_or_laps_holds_no_recording)
+{
+    recording undated;
+    EXPECT_FALSE(holds_recording(undated));
+    copy_text(undated.params.smode, sizeof undated.params.smode, "11111100");
+    undated.params.length = 600;
+    EXPECT_FALSE(holds_recording(undated));
+    recording dated;
+    copy_text(dated.params.date_str, sizeof dated.params.date_str, "x");
+    EXPECT_TRUE(holds_recording(dated));
+    recording with_samples;
+    add_sample(with_samples, 1, 0, 0, 0, 0, 0);
+    EXPECT_TRUE(holds_recording(with_samples));
+    recording with_laps;
+    with_laps.lap_count = 1;
+    EXPECT_TRUE(holds_recording(with_laps));
+}

@@ -6,7 +6,6 @@
 #include <mutex>
 
 #include "hrm_reader.h"
-#include "join.h"
 #include "ordered_work.h"
 #include "out_of_memory.h"
 #include "run_messages.h"
@@ -17,7 +16,7 @@ constexpr std::size_t no_input = std::numeric_limits<std::size_t>::max();
 
 // One step while it is taken: the recording read and what the step said.
 struct input_reading {
-    std::unique_ptr<recording> record;
+    std::unique_ptr<recording> recording_read;
     console report;
     bool went_well = false;
     std::atomic<bool> finished{false};
@@ -35,11 +34,11 @@ thread_local std::size_t input_read_here = no_input;
 
 // Carries out one step on its own console: reads the file, or says what
 // stands in its place. Returns whether the step went as it should.
-bool take_step(const input_step& step, recording& record, console& said)
+bool take_step(const input_step& step, recording& target, console& said)
 {
     switch (step.what) {
     case input_step::kind::read:
-        return read_hrm_file(step.path.c_str(), record, said);
+        return read_hrm_file(step.path.c_str(), target, said);
     case input_step::kind::nothing_found:
         say_no_file_matches(said, step.path);
         return false;
@@ -51,15 +50,15 @@ bool take_step(const input_step& step, recording& record, console& said)
 }
 
 // Keeps a recording that was read, unless it holds nothing to join.
-void take_recording(std::unique_ptr<recording> record, std::vector<std::unique_ptr<recording>>& records, console& said)
+void take_recording(std::unique_ptr<recording> candidate, recording_list& recordings, console& said)
 {
-    if (!holds_recording(*record)) {
+    if (!holds_recording(*candidate)) {
         // An empty file would otherwise sort first and give the joined file
         // its blank header.
-        say_holds_no_recording(said, record->filename);
+        say_holds_no_recording(said, candidate->path);
         return;
     }
-    records.push_back(std::move(record));
+    recordings.push_back(std::move(candidate));
 }
 
 // Read one after the other, the inputs before the one being read here would
@@ -93,8 +92,8 @@ read_result read_inputs(const std::vector<input_step>& steps, unsigned thread_co
     auto read = [&](std::size_t i) {
         input_read_here = i;
         input_reading& input = inputs[i];
-        input.record = std::make_unique<recording>();
-        input.went_well = take_step(steps[i], *input.record, input.report);
+        input.recording_read = std::make_unique<recording>();
+        input.went_well = take_step(steps[i], *input.recording_read, input.report);
         input.finished = true;
         input_read_here = no_input;
     };
@@ -107,12 +106,12 @@ read_result read_inputs(const std::vector<input_step>& steps, unsigned thread_co
         inputs[i].report.clear();
         result.failed = result.failed || !inputs[i].went_well;
         if (inputs[i].went_well && steps[i].what == input_step::kind::read)
-            take_recording(std::move(inputs[i].record), result.records, said);
-        inputs[i].record.reset();
+            take_recording(std::move(inputs[i].recording_read), result.recordings, said);
+        inputs[i].recording_read.reset();
     };
     {
         ordered_work work(std::min<std::size_t>(thread_count, steps.size()), steps.size());
-        work.run(steps.size(), read, take);
+        work.perform(steps.size(), read, take);
     }
     set_unshown_reports(nullptr);
     const std::lock_guard<std::mutex> lock(progress.printing);

@@ -12,7 +12,7 @@
 struct read_result {
     // Those that could be read and hold a recording, in the order of the
     // steps.
-    std::vector<std::unique_ptr<recording>> records;
+    recording_list recordings;
     // Whether an argument found nothing or a file could not be opened or
     // read.
     bool failed = false;

@@ -16,8 +16,6 @@
 
 namespace {
 
-using recording_list = std::vector<std::unique_ptr<recording>>;
-
 // Smooths the joined power as the plan asks; what smoothing says is a block
 // of its own.
 void smooth(recording& joined, const run_plan& plan, console& said)
@@ -31,7 +29,7 @@ void smooth(recording& joined, const run_plan& plan, console& said)
 int join_inputs(const run_plan& plan, console& said)
 {
     read_result inputs = read_inputs(input_steps(plan.patterns, plan.output_path), worker_threads(), said);
-    recording_list ordered = in_join_order(std::move(inputs.records));
+    recording_list ordered = in_join_order(std::move(inputs.recordings));
     say_blank_line(said);
     // An empty recording in its place would lose what the output file
     // held, for nothing.

@@ -4,11 +4,11 @@
 #include "replacing_file.h"
 #include "run_messages.h"
 
-bool write_recording(const recording& record, const char* path, unsigned thread_count, console& said)
+bool write_recording(const recording& joined, const char* path, unsigned thread_count, console& said)
 {
     // The writer sets up its threads and buffers before the file is
     // created, so that running out of memory leaves no file behind.
-    hrm_writer writer(record, thread_count);
+    hrm_writer writer(joined, thread_count);
     replacing_file file(path);
     output_buffer out(file, replacing_file::buffer_size);
     writer.write(out, said);

@@ -5,7 +5,7 @@
 ordered_work::ordered_work(unsigned thread_count, std::size_t window_size)
     : window(std::max<std::size_t>(window_size, 1))
 {
-    // With one thread a run keeps no results aside.
+    // With one thread a batch keeps no results aside.
     if (thread_count < 2)
         return;
     done.reset(new bool[window]());

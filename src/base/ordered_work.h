@@ -1,4 +1,4 @@
-// Numbered tasks run on several threads, their results taken in order.
+// Numbered tasks done on several threads, their results taken in order.
 #pragma once
 
 #include <condition_variable>
@@ -8,11 +8,11 @@
 #include <thread>
 #include <vector>
 
-// A set of worker threads that runs produce(i) for the numbered tasks of a
-// run and lets the calling thread consume(i) each result in the order of the
+// A set of worker threads that calls produce(i) for the numbered tasks of a
+// batch and lets the calling thread consume(i) each result in the order of the
 // numbers. Every thread and all the memory it needs are set up when it is
-// constructed, so that a run allocates nothing. With one thread no thread is
-// started and a run produces and consumes each task in turn.
+// constructed, so that a batch allocates nothing. With one thread no thread is
+// started and a batch produces and consumes each task in turn.
 class ordered_work {
 public:
     // Results are consumed at most window tasks behind the newest one
@@ -26,7 +26,7 @@ public:
     // thread, each once and for every i below count; consume(i) in ascending
     // order, each once produce(i) has returned.
     template <typename producer, typename consumer>
-    void run(std::size_t count, producer& produce, consumer& consume)
+    void perform(std::size_t count, producer& produce, consumer& consume)
     {
         if (threads.empty()) {
             for (std::size_t i = 0; i < count; ++i) {

@@ -18,10 +18,11 @@
 
 namespace {
 
-// Where in a file the reader is: outside any section (in [Params], say) or
-// in a section whose rows it reads.
+// Where in a file the reader is: among the [Params] keys (in [Params], and
+// also before the first section and after a section ends, where a key line
+// still counts) or in a section whose rows it reads.
 enum section {
-    outside_sections,
+    in_params,
     in_summary123,
     in_summary_th,
     in_hrzones,
@@ -267,7 +268,7 @@ private:
 // the reading says.
 class hrm_reader {
 public:
-    hrm_reader(recording& target, console& values_said) : record(target), said(values_said) { }
+    hrm_reader(recording& read_into, console& values) : target(read_into), said(values) { }
 
     // Reads and parses the open file; false when reading failed.
     bool read_file(input_file& file);
@@ -301,37 +302,37 @@ private:
             close_section();
     }
 
-    recording& record;
+    recording& target;
     console& said;
-    section parse_section = outside_sections;
+    section parse_section = in_params;
     int parse_row = 0;
 };
 
 } // namespace
 
-bool read_hrm_file(const char* path, recording& record, console& said)
+bool read_hrm_file(const char* path, recording& target, console& said)
 {
-    record.filename = path;
+    target.path = path;
     input_file file;
     if (!file.open_regular(path)) {
-        say_couldnt_open_file(said, record.filename);
+        say_couldnt_open_file(said, target.path);
         return false;
     }
-    say_reading_file(said, record.filename);
+    say_reading_file(said, target.path);
     // An input that cannot be read is left out whole, so nothing it gave is
     // shown either.
     console values;
-    if (!hrm_reader(record, values).read_file(file)) {
-        say_couldnt_read_file(said, record.filename);
+    if (!hrm_reader(target, values).read_file(file)) {
+        say_couldnt_read_file(said, target.path);
         return false;
     }
     said.repeat(values);
     return true;
 }
 
-void read_hrm_text(std::string text, recording& record, console& said)
+void read_hrm_text(std::string text, recording& target, console& said)
 {
-    hrm_reader(record, said).read_text(text.data(), text.size());
+    hrm_reader(target, said).read_text(text.data(), text.size());
 }
 
 bool hrm_reader::read_file(input_file& file)
@@ -415,7 +416,7 @@ void hrm_reader::interpret_line(const char* line)
 
 void hrm_reader::close_section()
 {
-    parse_section = outside_sections;
+    parse_section = in_params;
 }
 
 void hrm_reader::parse_params_line(const char* line)
@@ -425,13 +426,13 @@ void hrm_reader::parse_params_line(const char* line)
         // was found.
         const char* value = line + key->key.size();
         if (key->kind == value_kind::integer)
-            *key->number(record.params) = read_int(value);
+            *key->number(target.params) = read_int(value);
         else if (key->kind == value_kind::time)
-            *key->number(record.params) = time_str2int(value);
+            *key->number(target.params) = time_str2int(value);
         else
-            copy_text(key->text(record.params), short_text_width, value);
+            copy_text(key->text(target.params), short_text_width, value);
         if (key->console == echo_kind::stored_text)
-            say_date_read(said, key->text(record.params));
+            say_date_read(said, key->text(target.params));
         else if (key->console == echo_kind::value_text)
             say_start_time_read(said, value);
         return;
@@ -447,11 +448,11 @@ void hrm_reader::parse_summary123_line(const char* line)
     if (*line == '\0') {
         // The section written without rows says the recording has none.
         if (parse_row == 0)
-            record.has_summary123 = false;
+            target.has_summary123 = false;
         close_section();
         return;
     }
-    read_summary_row(line, record.summary123, summary123_rows);
+    read_summary_row(line, target.summary123, summary123_rows);
 }
 
 void hrm_reader::parse_summary_th_line(const char* line)
@@ -460,7 +461,7 @@ void hrm_reader::parse_summary_th_line(const char* line)
         close_section();
         return;
     }
-    read_summary_row(line, record.summary_th, summary_th_rows);
+    read_summary_row(line, target.summary_th, summary_th_rows);
 }
 
 void hrm_reader::parse_hrzones_line(const char* line)
@@ -469,7 +470,7 @@ void hrm_reader::parse_hrzones_line(const char* line)
         close_section();
         return;
     }
-    record.hrzones[parse_row] = read_int(line);
+    target.hrzones[parse_row] = read_int(line);
     if (parse_row == hrzones_last_row)
         close_section();
     else
@@ -479,7 +480,7 @@ void hrm_reader::parse_hrzones_line(const char* line)
 // [Trip] always takes eight lines: an empty one is the value 0, not the end.
 void hrm_reader::parse_trip_line(const char* line)
 {
-    record.trip[parse_row] = read_int(line);
+    target.trip[parse_row] = read_int(line);
     if (parse_row == trip_last_row)
         close_section();
     else
@@ -515,8 +516,8 @@ char* hrm_reader::parse_plain_hrdata_rows(char* text, const char* end)
         if (*position != '\n')
             return text;
         std::fill(columns + count, columns + sample_columns, 0);
-        record.hrdata.append(columns);
-        record.hrd_cols = count;
+        target.hrdata.append(columns);
+        target.hrd_cols = count;
         text += position + 1 - text;
     }
     return text;
@@ -539,8 +540,8 @@ void hrm_reader::parse_hrdata_line(const char* line)
         field = stop + 1;
     }
     std::fill(columns + count, columns + sample_columns, 0);
-    record.hrdata.append(columns);
-    record.hrd_cols = count;
+    target.hrdata.append(columns);
+    target.hrd_cols = count;
 }
 
 void hrm_reader::parse_note_line(const char* line)
@@ -549,7 +550,7 @@ void hrm_reader::parse_note_line(const char* line)
         close_section();
         return;
     }
-    append_text(record.note, sizeof record.note, line);
+    append_text(target.note, sizeof target.note, line);
 }
 
 void hrm_reader::parse_inttimes_line(const char* line)
@@ -558,9 +559,9 @@ void hrm_reader::parse_inttimes_line(const char* line)
         close_section();
         return;
     }
-    if (record.lap_count == max_laps)
+    if (target.lap_count == max_laps)
         return;
-    lap& current = record.laps[record.lap_count];
+    lap& current = target.laps[target.lap_count];
     const row_layout& row = inttimes_rows[parse_row];
     if (parse_row == 0) {
         current.time = time_str2int(line);
@@ -569,7 +570,7 @@ void hrm_reader::parse_inttimes_line(const char* line)
         read_values(line, current.values + row.first, row.count);
     }
     if (++parse_row == inttimes_row_count) {
-        ++record.lap_count;
+        ++target.lap_count;
         parse_row = 0;
     }
 }
@@ -584,5 +585,5 @@ void hrm_reader::parse_intnotes_line(const char* line)
     if (number < 1 || number > max_laps)
         return;
     const char* tab = std::strchr(line, '\t');
-    copy_text(record.laps[number - 1].note, lap_note_width, tab != nullptr ? tab + 1 : "");
+    copy_text(target.laps[number - 1].note, lap_note_width, tab != nullptr ? tab + 1 : "");
 }

@@ -6,11 +6,11 @@
 #include "console.h"
 #include "recording.h"
 
-// Reads the regular file at path into the fresh recording, whose filename
-// becomes path. Says "Reading file" and the date and start time the file
+// Reads the regular file at path into the fresh recording target, which
+// keeps path. Says "Reading file" and the date and start time the file
 // gives, or why it could not be opened or read; returns false then.
-bool read_hrm_file(const char* path, recording& record, console& said);
+bool read_hrm_file(const char* path, recording& target, console& said);
 
 // Reads an HRM text into the fresh recording as read_hrm_file reads a file's
-// contents, saying the date and start time; the filename stays as it is.
-void read_hrm_text(std::string text, recording& record, console& said);
+// contents, saying the date and start time; the path stays as it is.
+void read_hrm_text(std::string text, recording& target, console& said);

@@ -37,49 +37,49 @@ void write_key(output_buffer& out, const char* key, const char* text)
     out.write_char('\n');
 }
 
-void write_params(output_buffer& out, const recording& record)
+void write_params(output_buffer& out, const recording& source)
 {
     out.write_text("[Params]\n");
-    write_key(out, "Version=", record.params.version_no);
-    write_key(out, "Monitor=", record.params.monitor);
-    write_key(out, "SMode=", record.params.smode);
-    write_key(out, "Date=", record.params.date_str);
-    write_key(out, "StartTime=", record.params.starttime_str);
-    write_key(out, "Length=", time_int2str(record.params.length));
-    write_key(out, "Interval=", record.params.interval);
-    write_key(out, "Upper1=", record.params.upper[0]);
-    write_key(out, "Lower1=", record.params.lower[0]);
-    write_key(out, "Upper2=", record.params.upper[1]);
-    write_key(out, "Lower2=", record.params.lower[1]);
-    write_key(out, "Upper3=", record.params.upper[2]);
-    write_key(out, "Lower3=", record.params.lower[2]);
-    write_key(out, "Timer1=", record.params.timer[0]);
-    write_key(out, "Timer2=", record.params.timer[1]);
-    write_key(out, "Timer3=", record.params.timer[2]);
-    write_key(out, "ActiveLimit=", record.params.active_limit);
-    write_key(out, "MaxHR=", record.params.max_hr);
-    write_key(out, "RestHR=", record.params.rest_hr);
-    write_key(out, "StartDelay=", record.params.start_delay);
-    write_key(out, "VO2max=", record.params.vo2max);
-    write_key(out, "Weight=", record.params.weight);
+    write_key(out, "Version=", source.params.version_no);
+    write_key(out, "Monitor=", source.params.monitor);
+    write_key(out, "SMode=", source.params.smode);
+    write_key(out, "Date=", source.params.date_str);
+    write_key(out, "StartTime=", source.params.starttime_str);
+    write_key(out, "Length=", time_int2str(source.params.length));
+    write_key(out, "Interval=", source.params.interval);
+    write_key(out, "Upper1=", source.params.upper[0]);
+    write_key(out, "Lower1=", source.params.lower[0]);
+    write_key(out, "Upper2=", source.params.upper[1]);
+    write_key(out, "Lower2=", source.params.lower[1]);
+    write_key(out, "Upper3=", source.params.upper[2]);
+    write_key(out, "Lower3=", source.params.lower[2]);
+    write_key(out, "Timer1=", source.params.timer[0]);
+    write_key(out, "Timer2=", source.params.timer[1]);
+    write_key(out, "Timer3=", source.params.timer[2]);
+    write_key(out, "ActiveLimit=", source.params.active_limit);
+    write_key(out, "MaxHR=", source.params.max_hr);
+    write_key(out, "RestHR=", source.params.rest_hr);
+    write_key(out, "StartDelay=", source.params.start_delay);
+    write_key(out, "VO2max=", source.params.vo2max);
+    write_key(out, "Weight=", source.params.weight);
     out.write_char('\n');
 }
 
-void write_note(output_buffer& out, const recording& record)
+void write_note(output_buffer& out, const recording& source)
 {
     out.write_text("[Note]\n");
-    if (record.note[0] != '\0') {
-        out.write_text(record.note);
+    if (source.note[0] != '\0') {
+        out.write_text(source.note);
         out.write_char('\n');
     }
     out.write_char('\n');
 }
 
-void write_inttimes(output_buffer& out, const recording& record)
+void write_inttimes(output_buffer& out, const recording& source)
 {
     out.write_text("[IntTimes]\n");
-    for (int i = 0; i < record.lap_count; ++i) {
-        const lap& current = record.laps[i];
+    for (int i = 0; i < source.lap_count; ++i) {
+        const lap& current = source.laps[i];
         out.write_text(time_int2str(current.time));
         out.write_char('\t');
         for (const row_layout& row : inttimes_rows)
@@ -88,13 +88,13 @@ void write_inttimes(output_buffer& out, const recording& record)
     out.write_char('\n');
 }
 
-void write_intnotes(output_buffer& out, const recording& record)
+void write_intnotes(output_buffer& out, const recording& source)
 {
-    if (record.lap_count <= 0)
+    if (source.lap_count <= 0)
         return;
     out.write_text("[IntNotes]\n");
-    for (int i = 0; i < record.lap_count; ++i) {
-        const lap& current = record.laps[i];
+    for (int i = 0; i < source.lap_count; ++i) {
+        const lap& current = source.laps[i];
         if (current.note[0] == '\0')
             continue;
         out.write_int(i + 1);
@@ -105,29 +105,29 @@ void write_intnotes(output_buffer& out, const recording& record)
     out.write_char('\n');
 }
 
-void write_summaries(output_buffer& out, const recording& record)
+void write_summaries(output_buffer& out, const recording& source)
 {
     out.write_text("[ExtraData]\n\n");
     out.write_text("[Summary-123]\n");
-    if (record.has_summary123) {
+    if (source.has_summary123) {
         for (const row_layout& row : summary123_rows)
-            out.write_row(record.summary123 + row.first, row.count);
+            out.write_row(source.summary123 + row.first, row.count);
     }
     out.write_char('\n');
     out.write_text("[Summary-TH]\n");
     for (const row_layout& row : summary_th_rows)
-        out.write_row(record.summary_th + row.first, row.count);
+        out.write_row(source.summary_th + row.first, row.count);
     out.write_char('\n');
 }
 
-void write_zones_and_trip(output_buffer& out, const recording& record)
+void write_zones_and_trip(output_buffer& out, const recording& source)
 {
     out.write_text("[HRZones]\n");
-    write_lines(out, record.hrzones, hrzone_count);
+    write_lines(out, source.hrzones, hrzone_count);
     out.write_char('\n');
     out.write_text("[SwapTimes]\n\n");
     out.write_text("[Trip]\n");
-    write_lines(out, record.trip, trip_count);
+    write_lines(out, source.trip, trip_count);
     out.write_char('\n');
 }
 
@@ -140,13 +140,13 @@ void write_zones_and_trip(output_buffer& out, const recording& record)
 // temporary file behind.
 class hrdata_text {
 public:
-    hrdata_text(const recording& record, unsigned thread_count)
-        : samples(record.hrdata), columns(record.hrd_cols), work(thread_count, 2 * thread_count)
+    hrdata_text(const recording& source, unsigned thread_count)
+        : samples(source.hrdata), columns(source.hrd_cols), work(thread_count, 2 * thread_count)
     {
         if (columns < 1 || columns > sample_columns || thread_count < 2)
             return;
         slots.resize(2 * thread_count);
-        samples.for_each_run([this](const sample_list::run& rows) { add_run(rows); });
+        samples.for_each_row_range([this](const sample_list::row_range& rows) { add_row_range(rows); });
         block_starts.push_back(pieces.size());
         const std::size_t slot_rows = std::min(block_rows, samples.size());
         for (slot& text : slots)
@@ -164,7 +164,7 @@ public:
             const slot& text = slots[block % slots.size()];
             out.write(text.bytes.get(), text.size);
         };
-        work.run(block_starts.empty() ? 0 : block_starts.size() - 1, format_block, write_block);
+        work.perform(block_starts.empty() ? 0 : block_starts.size() - 1, format_block, write_block);
     }
 
 private:
@@ -177,9 +177,9 @@ private:
         std::size_t size = 0;
     };
 
-    // Cuts the run into pieces that fit a block, and starts a new block
+    // Cuts the range into pieces that fit a block, and starts a new block
     // where the next piece would not fit the current one.
-    void add_run(const sample_list::run& rows)
+    void add_row_range(const sample_list::row_range& rows)
     {
         for (std::size_t first = 0; first < rows.size(); first += block_rows) {
             const std::size_t piece_rows = std::min(block_rows, rows.size() - first);
@@ -210,7 +210,7 @@ private:
     void write_in_turn(output_buffer& out) const
     {
         int values[sample_columns];
-        samples.for_each_run([this, &out, &values](const sample_list::run& rows) {
+        samples.for_each_row_range([this, &out, &values](const sample_list::row_range& rows) {
             for (std::size_t i = 0; i < rows.size(); ++i) {
                 rows.get(i, values);
                 out.write_row(values, columns);
@@ -222,7 +222,7 @@ private:
     int columns;
     ordered_work work;
     std::vector<slot> slots;
-    std::vector<sample_list::run> pieces;
+    std::vector<sample_list::row_range> pieces;
     std::vector<std::size_t> block_starts; // into pieces, and one past the last block
     std::size_t rows_in_last_block = 0;
 };
@@ -233,33 +233,33 @@ namespace {
 // could not keep ahead of it and would only hold more blocks in memory.
 constexpr unsigned most_formatting_threads = 4;
 
-void write_hrdata(output_buffer& out, const recording& record, hrdata_text& rows, console& said)
+void write_hrdata(output_buffer& out, const recording& source, hrdata_text& rows, console& said)
 {
     out.write_text("[HRData]\n");
-    if (record.hrd_cols >= 1 && record.hrd_cols <= sample_columns) {
+    if (source.hrd_cols >= 1 && source.hrd_cols <= sample_columns) {
         rows.write_to(out);
     } else {
-        for (std::size_t i = record.hrdata.size(); i > 0; --i)
+        for (std::size_t i = source.hrdata.size(); i > 0; --i)
             say_invalid_column_count(said);
     }
     out.write_char('\n');
 }
 
-void write_record(output_buffer& out, const recording& record, hrdata_text& rows, console& said)
+void write_recording_sections(output_buffer& out, const recording& source, hrdata_text& rows, console& said)
 {
-    write_params(out, record);
-    write_note(out, record);
-    write_inttimes(out, record);
-    write_intnotes(out, record);
-    write_summaries(out, record);
-    write_zones_and_trip(out, record);
-    write_hrdata(out, record, rows, said);
+    write_params(out, source);
+    write_note(out, source);
+    write_inttimes(out, source);
+    write_intnotes(out, source);
+    write_summaries(out, source);
+    write_zones_and_trip(out, source);
+    write_hrdata(out, source, rows, said);
 }
 
 } // namespace
 
-hrm_writer::hrm_writer(const recording& target, unsigned thread_count)
-    : record(target), rows(std::make_unique<hrdata_text>(target, std::min(thread_count, most_formatting_threads)))
+hrm_writer::hrm_writer(const recording& written, unsigned thread_count)
+    : source(written), rows(std::make_unique<hrdata_text>(written, std::min(thread_count, most_formatting_threads)))
 {
 }
 
@@ -267,20 +267,20 @@ hrm_writer::~hrm_writer() = default;
 
 void hrm_writer::write(output_buffer& out, console& said)
 {
-    write_record(out, record, *rows, said);
+    write_recording_sections(out, source, *rows, said);
 }
 
-void write_hrm_text(const recording& record, std::string& text, console& said)
+void write_hrm_text(const recording& source, std::string& text, console& said)
 {
     // A text grows as it goes: small pieces are enough, and room for a
     // recording without laps and samples from the start saves
     // reallocations.
     constexpr std::size_t piece_size = 4096;
     text.reserve(text.size() + piece_size);
-    hrdata_text rows(record, 1);
+    hrdata_text rows(source, 1);
     text_sink sink(text);
     char piece[piece_size];
     output_buffer out(sink, piece, sizeof piece);
-    write_record(out, record, rows, said);
+    write_recording_sections(out, source, rows, said);
     out.flush();
 }

@@ -17,7 +17,7 @@ class hrdata_text;
 class hrm_writer {
 public:
     // The [HRData] rows are formatted on up to thread_count threads.
-    hrm_writer(const recording& record, unsigned thread_count);
+    hrm_writer(const recording& written, unsigned thread_count);
     hrm_writer(const hrm_writer&) = delete;
     hrm_writer& operator=(const hrm_writer&) = delete;
     ~hrm_writer();
@@ -27,9 +27,9 @@ public:
     void write(output_buffer& out, console& said);
 
 private:
-    const recording& record;
+    const recording& source;
     std::unique_ptr<hrdata_text> rows;
 };
 
 // Appends the recording to text, byte for byte as hrm_writer writes it.
-void write_hrm_text(const recording& record, std::string& text, console& said);
+void write_hrm_text(const recording& source, std::string& text, console& said);

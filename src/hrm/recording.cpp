@@ -24,7 +24,7 @@ const lap& lap_table::operator[](int index) const
 void lap_table::grow(std::size_t needed)
 {
     // A run may hold thousands of records with a few laps each, so the table
-    // grows from the laps a record has.
+    // grows from the laps a recording has.
     const std::size_t larger = std::max(needed, std::min<std::size_t>(2 * capacity, max_laps));
     std::unique_ptr<lap[]> grown(new lap[larger]());
     std::copy(laps.get(), laps.get() + capacity, grown.get());
@@ -61,4 +61,9 @@ bool params::operator==(const params& other) const
         && same_numbers(lower, other.lower) && active_limit == other.active_limit && max_hr == other.max_hr
         && rest_hr == other.rest_hr && start_delay == other.start_delay && vo2max == other.vo2max
         && weight == other.weight;
+}
+
+bool holds_recording(const recording& candidate)
+{
+    return candidate.params.date_str[0] != '\0' || candidate.has_samples() || candidate.lap_count > 0;
 }

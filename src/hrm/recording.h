@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "sample_list.h"
 
@@ -77,7 +78,7 @@ struct recording {
 
     // The name the console gives the recording: the path it was read from,
     // whole however long it is.
-    std::string filename;
+    std::string path;
     ::params params;
     char note[note_width] = {};
     lap_table laps;
@@ -91,3 +92,10 @@ struct recording {
     sample_list hrdata;
     int hrd_cols = 0; // the values in the last [HRData] row read
 };
+
+// Whether a recording read from a file holds anything: a date, samples or
+// laps. An empty file, or one cut short before its first line, holds none.
+bool holds_recording(const recording& candidate);
+
+// Recordings, each owned alone, in an order that the list's user gives.
+using recording_list = std::vector<std::unique_ptr<recording>>;

@@ -66,16 +66,16 @@ class sample_list {
 
 public:
     // Consecutive samples of one chunk, for code that walks many of them.
-    class run {
+    class row_range {
     public:
-        run(const chunk& source, std::size_t first_row, std::size_t row_count)
+        row_range(const chunk& source, std::size_t first_row, std::size_t row_count)
             : rows(&source), first(first_row), count(row_count)
         {
         }
         std::size_t size() const { return count; }
         // The six values of the sample at index (below size()).
         void get(std::size_t index, int* values) const { rows->get(first + index, values); }
-        run part(std::size_t first_index, std::size_t part_count) const
+        row_range part(std::size_t first_index, std::size_t part_count) const
         {
             return {*rows, first + first_index, part_count};
         }
@@ -162,12 +162,12 @@ public:
         }
     }
 
-    // Calls visit(run) for each run of consecutive samples, in order.
+    // Calls visit(rows) for each range of consecutive samples, in order.
     template <typename visitor>
-    void for_each_run(visitor visit) const
+    void for_each_row_range(visitor visit) const
     {
         for (const chunk& c : chunks)
-            visit(run(c, 0, c.used));
+            visit(row_range(c, 0, c.used));
     }
 
 private:

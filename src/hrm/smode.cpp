@@ -50,10 +50,10 @@ const char* column_kind_name(column_kind kind)
     return names[kind];
 }
 
-bool matches_smode(const recording& record)
+bool matches_smode(const recording& checked)
 {
-    const smode_info info = read_smode(record.params.smode);
+    const smode_info info = read_smode(checked.params.smode);
     if (!info.known)
         return false;
-    return !record.has_samples() || record.hrd_cols == column_count(info);
+    return !checked.has_samples() || checked.hrd_cols == column_count(info);
 }

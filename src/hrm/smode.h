@@ -29,6 +29,6 @@ int column_index(const smode_info& info, column_kind kind);
 // The name of a kind of column, as the console names it ("speed", ...).
 const char* column_kind_name(column_kind kind);
 
-// Whether the record's SMode is known and its rows have the columns it gives
-// (a record without samples has no rows to contradict it).
-bool matches_smode(const recording& record);
+// Whether the recording's SMode is known and its rows have the columns it gives
+// (one without samples has no rows to contradict it).
+bool matches_smode(const recording& checked);

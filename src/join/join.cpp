@@ -4,9 +4,9 @@
 #include <string>
 #include <utility>
 
-#include "appending.h"
 #include "calendar.h"
 #include "join_messages.h"
+#include "recording_join.h"
 #include "resampling.h"
 #include "smode.h"
 #include "smoothing.h"
@@ -14,8 +14,6 @@
 #include "unit_conversion.h"
 
 namespace {
-
-using input_list = std::vector<std::unique_ptr<recording>>;
 
 // The columns of the joined samples. By kind, each part's columns go where
 // the joined SMode puts their kind; otherwise they keep their positions.
@@ -39,7 +37,7 @@ struct part_facts {
 part_facts facts_of(const recording& record)
 {
     const params& head = record.params;
-    part_facts facts{record.filename.c_str(), head.interval, head.smode, read_smode(head.smode), false, 0, 0};
+    part_facts facts{record.path.c_str(), head.interval, head.smode, read_smode(head.smode), false, 0, 0};
     facts.has_start = start_instant(head.date_str, time_str2int(head.starttime_str), facts.start);
     facts.end = facts.start + head.length;
     return facts;
@@ -57,7 +55,7 @@ bool same_kinds(const smode_info& a, const smode_info& b)
 // Parts whose SModes all describe their rows, and whose kinds of columns
 // differ, are matched by kind; anything else keeps its positions, so that no
 // column of any part is cut away.
-joined_columns plan_columns(const input_list& inputs)
+joined_columns plan_columns(const recording_list& inputs)
 {
     joined_columns plan;
     bool all_described = true;
@@ -113,7 +111,7 @@ void warn_about_columns(const recording& part, const joined_columns& plan, conso
         return;
     if (!plan.by_kind) {
         if (part.hrd_cols < plan.count)
-            say_fewer_columns(said, part.filename, part.hrd_cols, plan.count);
+            say_fewer_columns(said, part.path, part.hrd_cols, plan.count);
         return;
     }
     const smode_info own = read_smode(part.params.smode);
@@ -124,7 +122,7 @@ void warn_about_columns(const recording& part, const joined_columns& plan, conso
             missing += (missing.empty() ? "" : ", ") + std::string(column_kind_name(current));
     }
     if (!missing.empty())
-        say_missing_kinds(said, part.filename, missing);
+        say_missing_kinds(said, part.path, missing);
 }
 
 // What was done to bring a later part to the first part's interval and
@@ -170,12 +168,7 @@ void set_joined_columns(recording& result, const joined_columns& plan)
 
 } // namespace
 
-bool holds_recording(const recording& record)
-{
-    return record.params.date_str[0] != '\0' || record.has_samples() || record.lap_count > 0;
-}
-
-void join_recordings(input_list& inputs, recording& result, console& said)
+void join_recordings(recording_list& inputs, recording& result, console& said)
 {
     if (inputs.empty())
         return;
@@ -185,7 +178,7 @@ void join_recordings(input_list& inputs, recording& result, console& said)
     part_facts previous = first;
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         auto& input = inputs[i];
-        say_adding_data(said, input->filename);
+        say_adding_data(said, input->path);
         warn_about_columns(*input, plan, said);
         const column_map columns = columns_for(*input, plan);
         // The result takes over the input's samples instead of copying them,

@@ -9,15 +9,11 @@
 #include "console.h"
 #include "recording.h"
 
-// Whether a recording read from a file holds anything to join: a date,
-// samples or laps.
-bool holds_recording(const recording& record);
-
 // Joins the inputs, already in join order, into the fresh recording result:
 // says "Adding data" for each input, then the warnings for what in it cannot
 // be matched to the joined data, then appends it. Each input is released
 // once appended.
-void join_recordings(std::vector<std::unique_ptr<recording>>& inputs, recording& result, console& said);
+void join_recordings(recording_list& inputs, recording& result, console& said);
 
 // Smooths the joined recording's power column over window samples when
 // window is above 0, saying "Interpolating power data", or a warning when

@@ -9,8 +9,8 @@
 
 // The text by which recordings are ordered: the date, then the start time,
 // with a one-digit hour padded by "0".
-std::string sort_key(const recording& record);
+std::string sort_key(const recording& ordered_one);
 
 // The recordings in join order. Recordings with equal keys keep the order in
 // which they come.
-std::vector<std::unique_ptr<recording>> in_join_order(std::vector<std::unique_ptr<recording>> records);
+recording_list in_join_order(recording_list recordings);

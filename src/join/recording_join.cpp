@@ -1,4 +1,4 @@
-#include "appending.h"
+#include "recording_join.h"
 
 #include <algorithm>
 #include <cstring>
@@ -65,7 +65,7 @@ void recording_join::append(recording&& part, const column_map& columns, unit_ch
     join_behind(part, units);
 }
 
-// Everything of the part but its samples and filename.
+// Everything of the part but its samples and path.
 void recording_join::copy_header_of(const recording& part)
 {
     joined.params = part.params;
@@ -103,7 +103,7 @@ void recording_join::join_behind(const recording& part, unit_change units)
     for (int i = 0; i < part.lap_count; ++i)
         all_laps_kept = append_lap(part.laps[i], joined.params.length, units) && all_laps_kept;
     if (!all_laps_kept && !laps_left_out_reported) {
-        say_laps_left_out(console_out, max_laps);
+        say_laps_left_out(said, max_laps);
         laps_left_out_reported = true;
     }
 

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "appending.h"
 #include "console.h"
 #include "recording.h"
+#include "recording_join.h"
 #include "test_helpers.h"
 
 namespace {
@@ -25,7 +25,7 @@ void fill_header(recording& record, int base)
 {
     const std::string tag = std::to_string(base);
     record.hrd_cols = 4;
-    record.filename = "rec" + tag + ".hrm";
+    record.path = "rec" + tag + ".hrm";
     copy_text(record.params.date_str, sizeof record.params.date_str, ("2024" + tag).c_str());
     copy_text(record.params.starttime_str, sizeof record.params.starttime_str, (tag + ":00:00.0").c_str());
     record.has_summary123 = false;
@@ -117,7 +117,7 @@ void expect_same_header(const recording& expected, const recording& actual)
     EXPECT_STREQ(actual.note, expected.note);
 }
 
-// Every field but the filename.
+// Every field but the path.
 void expect_same_recording(const recording& expected, const recording& actual)
 {
     expect_same_header(expected, actual);
@@ -136,7 +136,7 @@ void expect_same_recording(const recording& expected, const recording& actual)
     EXPECT_EQ(samples_of(actual), samples_of(expected));
 }
 
-class appending_test : public testing::Test {
+class recording_join_test : public testing::Test {
 protected:
     recording result;
     recording first;
@@ -145,7 +145,7 @@ protected:
     recording_join join{result, said};
 };
 
-TEST_F(appending_test, copy_takes_everything_but_the_filename_into_samples_of_its_own)
+TEST_F(recording_join_test, copy_takes_everything_but_the_path_into_samples_of_its_own)
 {
     fill_record(first, 1);
     recording twin;
@@ -153,7 +153,7 @@ TEST_F(appending_test, copy_takes_everything_but_the_filename_into_samples_of_it
     join.start_with(first);
 
     expect_same_recording(first, result);
-    EXPECT_EQ(result.filename, "");
+    EXPECT_EQ(result.path, "");
     // The source stays as it was, and the copy owns its own samples: a
     // change to them leaves the source's alone.
     expect_same_recording(twin, first);
@@ -161,7 +161,7 @@ TEST_F(appending_test, copy_takes_everything_but_the_filename_into_samples_of_it
     expect_same_recording(twin, first);
 }
 
-TEST_F(appending_test, appended_laps_follow_a_marker_on_one_time_line)
+TEST_F(recording_join_test, appended_laps_follow_a_marker_on_one_time_line)
 {
     add_laps(result, {12000, 24000, 36000});
     result.params.length = 36000;
@@ -177,7 +177,7 @@ TEST_F(appending_test, appended_laps_follow_a_marker_on_one_time_line)
     EXPECT_EQ(result.params.length, 54000);
 }
 
-TEST_F(appending_test, totals_are_summed_limits_zones_and_header_kept_trips_totalled)
+TEST_F(recording_join_test, totals_are_summed_limits_zones_and_header_kept_trips_totalled)
 {
     fill_record(first, 1);
     fill_record(second, 100);
@@ -205,7 +205,7 @@ TEST_F(appending_test, totals_are_summed_limits_zones_and_header_kept_trips_tota
             {100, 101, 102, 103, 104, 105}, {101, 102, 103, 104, 105, 106}, {102, 103, 104, 105, 106, 107}}));
 }
 
-TEST_F(appending_test, recording_without_laps_or_samples_adds_the_marker_alone)
+TEST_F(recording_join_test, recording_without_laps_or_samples_adds_the_marker_alone)
 {
     add_laps(first, {400, 800});
     add_samples(first, 1, 2);
@@ -224,7 +224,7 @@ TEST_F(appending_test, recording_without_laps_or_samples_adds_the_marker_alone)
     EXPECT_EQ(result.params.length, 1500);
 }
 
-TEST_F(appending_test, three_recordings_line_up_end_to_end)
+TEST_F(recording_join_test, three_recordings_line_up_end_to_end)
 {
     recording third;
     add_laps(first, {100});
@@ -253,7 +253,7 @@ TEST_F(appending_test, three_recordings_line_up_end_to_end)
 // The join hands its inputs over instead of copying them: the result must be
 // the same, with columns kept or moved, including inputs without samples,
 // and each input is left without samples (the samples are not shared).
-TEST_F(appending_test, taking_inputs_over_joins_as_copying_them_does)
+TEST_F(recording_join_test, taking_inputs_over_joins_as_copying_them_does)
 {
     const column_map moved_columns{{0, 3, -1, 1, 5, 2}};
     for (const column_map& columns : {same_columns, moved_columns}) {
@@ -286,7 +286,7 @@ TEST_F(appending_test, taking_inputs_over_joins_as_copying_them_does)
     }
 }
 
-TEST_F(appending_test, column_count_is_the_first_that_any_sample_row_gave)
+TEST_F(recording_join_test, column_count_is_the_first_that_any_sample_row_gave)
 {
     struct columns_case {
         const char* what;
@@ -319,7 +319,7 @@ TEST_F(appending_test, column_count_is_the_first_that_any_sample_row_gave)
     }
 }
 
-TEST_F(appending_test, sums_length_and_lap_times_wrap_around)
+TEST_F(recording_join_test, sums_length_and_lap_times_wrap_around)
 {
     first.params.length = INT_MAX;
     first.summary123[0] = INT_MAX;
@@ -359,7 +359,7 @@ void add_lap_count(recording& record, int count)
         add_laps(record, {i});
 }
 
-TEST_F(appending_test, laps_beyond_the_table_are_left_out_with_one_warning)
+TEST_F(recording_join_test, laps_beyond_the_table_are_left_out_with_one_warning)
 {
     struct limit_case {
         int laps_before;
@@ -385,7 +385,7 @@ TEST_F(appending_test, laps_beyond_the_table_are_left_out_with_one_warning)
     }
 }
 
-TEST_F(appending_test, laps_left_out_after_an_exact_fill_are_reported)
+TEST_F(recording_join_test, laps_left_out_after_an_exact_fill_are_reported)
 {
     add_lap_count(result, 1000);
     std::string output = append_output(join, said, 23);
@@ -394,7 +394,7 @@ TEST_F(appending_test, laps_left_out_after_an_exact_fill_are_reported)
     EXPECT_EQ(output, warning);
 }
 
-TEST_F(appending_test, full_lap_table_still_merges_everything_else)
+TEST_F(recording_join_test, full_lap_table_still_merges_everything_else)
 {
     add_lap_count(result, 1000);
     result.params.length = 1;

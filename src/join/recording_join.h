@@ -24,9 +24,9 @@ class recording_join {
 public:
     // Joins into the fresh recording result; says on the console what it
     // leaves out.
-    recording_join(recording& result, console& said) : joined(result), console_out(said) { }
+    recording_join(recording& result, console& warnings) : joined(result), said(warnings) { }
 
-    // Copies the first part into the result (not its filename). The form
+    // Copies the first part into the result (not its path). The form
     // taking an rvalue takes over the part's samples, with their columns
     // moved in place.
     void start_with(const recording& part, const column_map& columns = same_columns);
@@ -50,7 +50,7 @@ private:
     bool append_lap(const lap& source, int time_shift, unit_change units);
 
     recording& joined;
-    console& console_out;
+    console& said;
     trip_totals trips;
     bool laps_left_out_reported = false;
 };
