@@ -81,7 +81,8 @@ trip_values totals_of(const std::vector<trip_values>& trips)
     for (const trip_values& trip : trips) {
         int values[trip_count];
         std::copy(trip.begin(), trip.end(), values);
-        totals.add(values);
+        if (carries_trip(values))
+            totals.add(values);
     }
     int stored[trip_count];
     totals.store(stored);

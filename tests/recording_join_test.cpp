@@ -1,4 +1,4 @@
-// Copying the first part of a join and appending later parts on one time
+// Taking the first part of a join and appending later parts on one time
 // line.
 #include <gtest/gtest.h>
 
@@ -145,20 +145,17 @@ protected:
     recording_join join{result, said};
 };
 
-TEST_F(recording_join_test, copy_takes_everything_but_the_path_into_samples_of_its_own)
+TEST_F(recording_join_test, start_takes_everything_but_the_path_and_takes_the_samples_over)
 {
     fill_record(first, 1);
     recording twin;
     fill_record(twin, 1);
-    join.start_with(first);
+    join.start_with(std::move(first));
 
-    expect_same_recording(first, result);
+    expect_same_recording(twin, result);
     EXPECT_EQ(result.path, "");
-    // The source stays as it was, and the copy owns its own samples: a
-    // change to them leaves the source's alone.
-    expect_same_recording(twin, first);
-    result.hrdata.begin().set(0, -7);
-    expect_same_recording(twin, first);
+    // The samples are held once: the part is left without them.
+    EXPECT_TRUE(first.hrdata.empty());
 }
 
 TEST_F(recording_join_test, appended_laps_follow_a_marker_on_one_time_line)
@@ -167,13 +164,14 @@ TEST_F(recording_join_test, appended_laps_follow_a_marker_on_one_time_line)
     result.params.length = 36000;
     add_laps(second, {6000, 18000});
     second.params.length = 18000;
-    join.append(second);
+    const std::vector<int> second_lap_values = as_vector(second.laps[1].values);
+    join.append(std::move(second));
 
     EXPECT_EQ(lap_times(result), (std::vector<int>{12000, 24000, 36000, 36000, 42000, 54000}));
     EXPECT_EQ(lap_notes(result),
         (std::vector<std::string>{"", "lap at 24000", "", "FILES MERGED HERE!", "", "lap at 18000"}));
     EXPECT_EQ(as_vector(result.laps[3].values), std::vector<int>(lap_value_count, 0));
-    EXPECT_EQ(as_vector(result.laps[5].values), as_vector(second.laps[1].values));
+    EXPECT_EQ(as_vector(result.laps[5].values), second_lap_values);
     EXPECT_EQ(result.params.length, 54000);
 }
 
@@ -185,19 +183,20 @@ TEST_F(recording_join_test, totals_are_summed_limits_zones_and_header_kept_trips
     second.has_summary123 = true;
     recording twin;
     fill_record(twin, 1);
-    join.start_with(first);
-    join.append(second);
+    const int summed_length = first.params.length + second.params.length;
+    join.start_with(std::move(first));
+    join.append(std::move(second));
 
     // Six- and two-value rows are sums, four-value rows the first's.
     EXPECT_EQ(as_vector(result.summary123),
         (std::vector<int>{101, 202, 303, 404, 505, 606, 7, 8, 9, 10, 1111, 1212, 1313, 1414, 1515, 1616, 17, 18, 19, 20,
             2121, 2222, 2323, 2424, 2525, 2626, 27, 28, 29, 30, 3131, 3232}));
     EXPECT_EQ(as_vector(result.summary_th), (std::vector<int>{101, 202, 303, 404, 505, 606, 7, 8, 9, 10, 1111, 1212}));
-    EXPECT_EQ(as_vector(result.hrzones), as_vector(first.hrzones));
+    EXPECT_EQ(as_vector(result.hrzones), as_vector(twin.hrzones));
     // Averages weighted by the trip times 63 and 162: (64 * 63 + 163 * 162) /
     // 225 = 135.3 and (66 * 63 + 165 * 162) / 225 = 137.3.
     EXPECT_EQ(as_vector(result.trip), (std::vector<int>{221, 223, 225, 135, 164, 137, 166, 167}));
-    EXPECT_EQ(result.params.length, first.params.length + second.params.length);
+    EXPECT_EQ(result.params.length, summed_length);
     // hrd_cols stays the first's although the second has more columns.
     expect_same_header(twin, result);
     EXPECT_EQ(samples_of(result),
@@ -210,17 +209,19 @@ TEST_F(recording_join_test, recording_without_laps_or_samples_adds_the_marker_al
     add_laps(first, {400, 800});
     add_samples(first, 1, 2);
     first.params.length = 1000;
-    join.start_with(first);
+    const std::vector<sample_values> first_samples = samples_of(first);
+    join.start_with(std::move(first));
     fill_arrays(second, 100);
     second.params.length = 500;
-    join.append(second);
+    const std::vector<int> second_trip = as_vector(second.trip);
+    join.append(std::move(second));
 
     EXPECT_EQ(lap_times(result), (std::vector<int>{400, 800, 1000}));
     EXPECT_EQ(lap_notes(result), (std::vector<std::string>{"", "lap at 800", "FILES MERGED HERE!"}));
-    EXPECT_EQ(samples_of(result), samples_of(first));
+    EXPECT_EQ(samples_of(result), first_samples);
     EXPECT_EQ(result.summary123[0], 100);
     EXPECT_EQ(result.summary_th[11], 1200);
-    EXPECT_EQ(as_vector(result.trip), as_vector(second.trip));
+    EXPECT_EQ(as_vector(result.trip), second_trip);
     EXPECT_EQ(result.params.length, 1500);
 }
 
@@ -236,9 +237,9 @@ TEST_F(recording_join_test, three_recordings_line_up_end_to_end)
     add_laps(third, {250, 2750});
     third.params.length = 3000;
     add_samples(third, 30, 1);
-    join.start_with(first);
-    join.append(second);
-    join.append(third);
+    join.start_with(std::move(first));
+    join.append(std::move(second));
+    join.append(std::move(third));
 
     EXPECT_EQ(lap_times(result), (std::vector<int>{100, 1000, 1500, 2500, 3000, 3250, 5750}));
     EXPECT_EQ(lap_notes(result),
@@ -250,39 +251,47 @@ TEST_F(recording_join_test, three_recordings_line_up_end_to_end)
             {10, 11, 12, 13, 14, 15}, {20, 21, 22, 23, 24, 25}, {21, 22, 23, 24, 25, 26}, {30, 31, 32, 33, 34, 35}}));
 }
 
-// The join hands its inputs over instead of copying them: the result must be
-// the same, with columns kept or moved, including inputs without samples,
-// and each input is left without samples (the samples are not shared).
-TEST_F(recording_join_test, taking_inputs_over_joins_as_copying_them_does)
+// A sample's values with its columns moved as columns says; columns that no
+// column goes to read 0.
+sample_values placed(const sample_values& values, const column_map& columns)
+{
+    sample_values moved{};
+    for (int i = 0; i < sample_columns; ++i) {
+        if (columns.target[i] >= 0)
+            moved[static_cast<std::size_t>(columns.target[i])] = values[static_cast<std::size_t>(i)];
+    }
+    return moved;
+}
+
+// The join hands its parts over instead of copying them: the result holds
+// every part's samples in order, with columns kept or moved, across parts
+// without samples and parts of many chunks, and each part is left without
+// samples (the samples are not shared).
+TEST_F(recording_join_test, parts_are_taken_over_with_their_columns_placed)
 {
     const column_map moved_columns{{0, 3, -1, 1, 5, 2}};
     for (const column_map& columns : {same_columns, moved_columns}) {
         SCOPED_TRACE(testing::Message() << "column 1 to " << columns.target[1]);
         const int sample_counts[] = {3, 0, 70000, 1};
-        std::vector<recording> copied(std::size(sample_counts));
-        std::vector<recording> taken(std::size(sample_counts));
+        std::vector<recording> parts(std::size(sample_counts));
+        std::vector<sample_values> expected;
         for (std::size_t i = 0; i < std::size(sample_counts); ++i) {
-            for (recording* input : {&copied[i], &taken[i]}) {
-                fill_header(*input, static_cast<int>(i) + 1);
-                fill_arrays(*input, static_cast<int>(i) + 1);
-                add_laps(*input, {100, 200});
-                add_samples(*input, static_cast<int>(i) * 100000, sample_counts[i]);
-            }
+            fill_header(parts[i], static_cast<int>(i) + 1);
+            fill_arrays(parts[i], static_cast<int>(i) + 1);
+            add_laps(parts[i], {100, 200});
+            add_samples(parts[i], static_cast<int>(i) * 100000, sample_counts[i]);
+            for (const sample_values& values : samples_of(parts[i]))
+                expected.push_back(placed(values, columns));
         }
-        recording copied_result;
-        recording taken_result;
-        recording_join copying(copied_result, said);
-        recording_join taking(taken_result, said);
-        copying.start_with(copied[0], columns);
-        taking.start_with(std::move(taken[0]), columns);
-        for (std::size_t i = 1; i < std::size(sample_counts); ++i) {
-            copying.append(copied[i], columns);
-            taking.append(std::move(taken[i]), columns);
-        }
+        recording joined;
+        recording_join taking(joined, said);
+        taking.start_with(std::move(parts[0]), columns);
+        for (std::size_t i = 1; i < std::size(sample_counts); ++i)
+            taking.append(std::move(parts[i]), columns);
 
-        expect_same_recording(copied_result, taken_result);
-        for (const recording& input : taken)
-            EXPECT_TRUE(input.hrdata.empty());
+        EXPECT_EQ(samples_of(joined), expected);
+        for (const recording& part : parts)
+            EXPECT_TRUE(part.hrdata.empty());
     }
 }
 
@@ -311,9 +320,9 @@ TEST_F(recording_join_test, column_count_is_the_first_that_any_sample_row_gave)
             if (c.columns[i] > 0)
                 add_samples(part, 1, 1);
             if (i == 0)
-                joining.start_with(part);
+                joining.start_with(std::move(part));
             else
-                joining.append(part);
+                joining.append(std::move(part));
         }
         EXPECT_EQ(joined.hrd_cols, c.expected);
     }
@@ -325,13 +334,13 @@ TEST_F(recording_join_test, sums_length_and_lap_times_wrap_around)
     first.summary123[0] = INT_MAX;
     first.summary123[31] = INT_MIN;
     first.summary_th[0] = INT_MIN;
-    join.start_with(first);
+    join.start_with(std::move(first));
     second.params.length = 1;
     second.summary123[0] = 1;
     second.summary123[31] = -1;
     second.summary_th[0] = -1;
     add_laps(second, {INT_MAX});
-    join.append(second);
+    join.append(std::move(second));
 
     EXPECT_EQ(result.params.length, INT_MIN);
     EXPECT_EQ(result.summary123[0], INT_MIN);
@@ -349,7 +358,7 @@ std::string append_output(recording_join& joining, console& said, int other_laps
         add_laps(other, {10 * (i + 1)});
     other.params.length = 100000;
     said.clear();
-    joining.append(other);
+    joining.append(std::move(other));
     return said.text();
 }
 
@@ -394,7 +403,7 @@ TEST_F(recording_join_test, laps_left_out_after_an_exact_fill_are_reported)
     EXPECT_EQ(output, warning);
 }
 
-TEST_F(recording_join_test, full_lap_table_still_merges_everything_else)
+TEST_F(recording_join_test, full_lap_table_still_joins_everything_else)
 {
     add_lap_count(result, 1000);
     result.params.length = 1;
@@ -404,8 +413,9 @@ TEST_F(recording_join_test, full_lap_table_still_merges_everything_else)
     add_samples(second, 5, 2);
     second.summary123[0] = 9;
     second.trip[7] = 8;
+    const std::vector<sample_values> second_samples = samples_of(second);
     said.clear();
-    join.append(second);
+    join.append(std::move(second));
     output += said.text();
 
     EXPECT_EQ(output, warning);
@@ -414,7 +424,7 @@ TEST_F(recording_join_test, full_lap_table_still_merges_everything_else)
     // The last lap that fit is the first appended recording's 23rd, moved on.
     EXPECT_EQ(result.laps[max_laps - 1].time, 230 + 1);
     EXPECT_EQ(result.params.length, 1 + 100000 + 100000 + 2);
-    EXPECT_EQ(samples_of(result), samples_of(second));
+    EXPECT_EQ(samples_of(result), second_samples);
     EXPECT_EQ(result.summary123[0], 9);
     EXPECT_EQ(result.trip[7], 8);
 }

@@ -2,6 +2,7 @@
 
 namespace {
 
+constexpr int cycling_position = 6;
 constexpr int units_position = 7;
 constexpr int known_length = 8;
 
@@ -17,6 +18,7 @@ smode_info read_smode(const char* smode)
     info.known = true;
     for (int i = 0; i < series_flag_count; ++i)
         info.series[i] = smode[i] == '1';
+    info.cycling = smode[cycling_position] == '1';
     info.units = smode[units_position];
     return info;
 }
@@ -31,8 +33,8 @@ bool has_column(const smode_info& info, column_kind kind)
 int column_count(const smode_info& info)
 {
     int count = 1;
-    for (int kind = 0; kind < optional_kind_count; ++kind)
-        count += has_column(info, static_cast<column_kind>(kind)) ? 1 : 0;
+    for (const column_kind kind : column_kinds)
+        count += has_column(info, kind) ? 1 : 0;
     return count;
 }
 
@@ -40,7 +42,7 @@ int column_index(const smode_info& info, column_kind kind)
 {
     int index = 1;
     for (int before = 0; before < kind; ++before)
-        index += has_column(info, static_cast<column_kind>(before)) ? 1 : 0;
+        index += has_column(info, column_kinds[before]) ? 1 : 0;
     return index;
 }
 
@@ -50,10 +52,12 @@ const char* column_kind_name(column_kind kind)
     return names[kind];
 }
 
+bool matches_smode(const smode_info& info, const recording& checked)
+{
+    return info.known && (!checked.has_samples() || checked.hrd_cols == column_count(info));
+}
+
 bool matches_smode(const recording& checked)
 {
-    const smode_info info = read_smode(checked.params.smode);
-    if (!info.known)
-        return false;
-    return !checked.has_samples() || checked.hrd_cols == column_count(info);
+    return matches_smode(read_smode(checked.params.smode), checked);
 }

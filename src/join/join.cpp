@@ -1,125 +1,69 @@
 #include "join.h"
 
-#include <algorithm>
 #include <string>
 #include <utility>
 
 #include "calendar.h"
+#include "column_plan.h"
 #include "join_messages.h"
 #include "recording_join.h"
 #include "resampling.h"
-#include "smode.h"
 #include "smoothing.h"
 #include "time_text.h"
 #include "unit_conversion.h"
 
 namespace {
 
-// The columns of the joined samples. By kind, each part's columns go where
-// the joined SMode puts their kind; otherwise they keep their positions.
-struct joined_columns {
-    bool by_kind = false;
-    smode_info joined; // by kind: the union of the parts' series
-    int count = 0;
-};
-
-// What a later part is compared with, kept once the part itself is released.
+// What the join compares of a part, read once, and kept once the part itself
+// is released.
 struct part_facts {
-    std::string name;
-    int interval;
+    std::string path;
+    int interval = 0;
     std::string smode_text;
-    smode_info smode;
-    bool has_start;
-    long long start;
-    long long end;
+    part_columns columns;
+    bool has_start = false;
+    long long start = 0;
+    long long end = 0;
 };
 
-part_facts facts_of(const recording& record)
+part_facts facts_of(const recording& part)
 {
-    const params& head = record.params;
-    part_facts facts{record.path.c_str(), head.interval, head.smode, read_smode(head.smode), false, 0, 0};
+    const params& head = part.params;
+    part_facts facts{part.path, head.interval, head.smode, columns_of(part)};
     facts.has_start = start_instant(head.date_str, time_str2int(head.starttime_str), facts.start);
     facts.end = facts.start + head.length;
     return facts;
 }
 
-bool same_kinds(const smode_info& a, const smode_info& b)
+std::vector<part_columns> columns_of_all(const std::vector<part_facts>& parts)
 {
-    for (int kind = 0; kind < optional_kind_count; ++kind) {
-        if (has_column(a, static_cast<column_kind>(kind)) != has_column(b, static_cast<column_kind>(kind)))
-            return false;
-    }
-    return true;
-}
-
-// Parts whose SModes all describe their rows, and whose kinds of columns
-// differ, are matched by kind; anything else keeps its positions, so that no
-// column of any part is cut away.
-joined_columns plan_columns(const recording_list& inputs)
-{
-    joined_columns plan;
-    bool all_described = true;
-    bool kinds_differ = false;
-    bool seen_samples = false;
-    smode_info first_with_samples;
-    for (const auto& input : inputs) {
-        plan.count = std::max(plan.count, input->hrd_cols);
-        all_described = all_described && matches_smode(*input);
-        if (!input->has_samples())
-            continue;
-        const smode_info info = read_smode(input->params.smode);
-        if (!seen_samples)
-            first_with_samples = info;
-        seen_samples = true;
-        kinds_differ = kinds_differ || !same_kinds(first_with_samples, info);
-        for (int flag = 0; flag < series_flag_count; ++flag)
-            plan.joined.series[flag] = plan.joined.series[flag] || info.series[flag];
-    }
-    plan.by_kind = all_described && kinds_differ;
-    if (plan.by_kind) {
-        plan.joined.known = true;
-        plan.count = column_count(plan.joined);
-    }
-    return plan;
-}
-
-column_map columns_for(const recording& part, const joined_columns& plan)
-{
-    column_map columns{{0, -1, -1, -1, -1, -1}};
-    if (plan.by_kind) {
-        const smode_info own = read_smode(part.params.smode);
-        for (int kind = 0; kind < optional_kind_count; ++kind) {
-            const auto current = static_cast<column_kind>(kind);
-            if (has_column(own, current))
-                columns.target[column_index(own, current)] = column_index(plan.joined, current);
-        }
-        return columns;
-    }
-    // Values past a part's own columns are not data of the part: where the
-    // joined data has more columns, those read 0.
-    const int own_count = std::clamp(part.hrd_cols, 1, sample_columns);
-    if (own_count >= plan.count)
-        return same_columns;
-    for (int i = 1; i < own_count; ++i)
-        columns.target[i] = i;
+    std::vector<part_columns> columns;
+    for (const part_facts& part : parts)
+        columns.push_back(part.columns);
     return columns;
 }
 
-void warn_about_columns(const recording& part, const joined_columns& plan, console& said)
+// The facts of the part as read, before it joins.
+joined_part as_read(const recording& part)
 {
-    if (!part.has_samples())
+    joined_part placed;
+    placed.path = part.path;
+    placed.date = part.params.date_str;
+    placed.start_time = part.params.starttime_str;
+    placed.start_tenths = time_str2int(part.params.starttime_str);
+    placed.interval = part.params.interval;
+    placed.length = part.params.length;
+    return placed;
+}
+
+void warn_about_columns(const part_facts& part, const column_plan& plan, const std::string& missing, console& said)
+{
+    if (!part.columns.has_samples)
         return;
     if (!plan.by_kind) {
-        if (part.hrd_cols < plan.count)
-            say_fewer_columns(said, part.path, part.hrd_cols, plan.count);
+        if (part.columns.count < plan.count)
+            say_fewer_columns(said, part.path, part.columns.count, plan.count);
         return;
-    }
-    const smode_info own = read_smode(part.params.smode);
-    std::string missing;
-    for (int kind = 0; kind < optional_kind_count; ++kind) {
-        const auto current = static_cast<column_kind>(kind);
-        if (has_column(plan.joined, current) && !has_column(own, current))
-            missing += (missing.empty() ? "" : ", ") + std::string(column_kind_name(current));
     }
     if (!missing.empty())
         say_missing_kinds(said, part.path, missing);
@@ -135,77 +79,88 @@ struct part_changes {
 // A later part with samples at another interval is resampled to the first
 // part's, where it can be. Its columns, SMode and whether it has samples stay
 // as they were, so the column plan made before still holds.
-bool resample_to_first(recording& part, const part_facts& first)
+part_changes bring_to_first(recording& part, const part_facts& own, const part_facts& first)
 {
-    return part.has_samples() && part.params.interval != first.interval
-        && resample(part.hrdata, part.params.interval, first.interval);
+    part_changes changes;
+    changes.resampled = own.columns.has_samples && own.interval != first.interval
+        && resample(part.hrdata, own.interval, first.interval);
+    changes.units = unit_change_for(own.columns.smode, first.columns.smode, own.columns.described);
+    return changes;
+}
+
+bool starts_before_end(const part_facts& part, const part_facts& previous)
+{
+    return part.has_start && previous.has_start && part.start < previous.end;
 }
 
 void warn_about_differences(const part_facts& part, const part_facts& first, const part_facts& previous,
     const part_changes& changes, console& said)
 {
+    const smode_info& own = part.columns.smode;
+    const smode_info& first_smode = first.columns.smode;
     if (changes.resampled)
-        say_samples_resampled(said, part.name, part.interval, first.interval);
+        say_samples_resampled(said, part.path, part.interval, first.interval);
     else if (part.interval != first.interval)
-        say_other_interval(said, part.name, part.interval, first.interval);
+        say_other_interval(said, part.path, part.interval, first.interval);
     if (changes.units != unit_change::none)
-        say_units_converted(said, part.name, part.smode_text);
-    else if (part.smode.known && first.smode.known && part.smode.units != first.smode.units)
-        say_other_units(said, part.name, part.smode_text);
-    if (part.has_start && previous.has_start && part.start < previous.end)
-        say_starts_before_end(said, part.name, previous.name);
-}
-
-// The joined SMode is the first part's, with the union of the series.
-void set_joined_columns(recording& result, const joined_columns& plan)
-{
-    result.hrd_cols = plan.count;
-    if (!plan.by_kind)
-        return;
-    for (int flag = 0; flag < series_flag_count; ++flag)
-        result.params.smode[flag] = plan.joined.series[flag] ? '1' : '0';
+        say_units_converted(said, part.path, part.smode_text);
+    else if (own.known && first_smode.known && own.units != first_smode.units)
+        say_other_units(said, part.path, part.smode_text);
+    if (starts_before_end(part, previous))
+        say_starts_before_end(said, part.path, previous.path);
 }
 
 } // namespace
 
-void join_recordings(recording_list& inputs, recording& result, console& said)
+std::vector<joined_part> join_recordings(recording_list& parts, recording& result, console& said)
 {
-    if (inputs.empty())
-        return;
+    std::vector<joined_part> placed_parts;
+    std::vector<part_facts> facts;
+    for (const auto& part : parts)
+        facts.push_back(facts_of(*part));
+    const column_plan plan = plan_columns(columns_of_all(facts));
     recording_join join(result, said);
-    const joined_columns plan = plan_columns(inputs);
-    const part_facts first = facts_of(*inputs.front());
-    part_facts previous = first;
-    for (std::size_t i = 0; i < inputs.size(); ++i) {
-        auto& input = inputs[i];
-        say_adding_data(said, input->path);
-        warn_about_columns(*input, plan, said);
-        const column_map columns = columns_for(*input, plan);
-        // The result takes over the input's samples instead of copying them,
-        // so that the samples are held once, and the input is released at
+    std::size_t samples_before = 0;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        recording& part = *parts[i];
+        const part_facts& own = facts[i];
+        joined_part placed = as_read(part);
+        say_adding_data(said, own.path);
+        placed.zero_series = missing_kinds(own.columns, plan);
+        warn_about_columns(own, plan, placed.zero_series, said);
+        placed.first_sample = samples_before;
+        placed.first_lap = result.lap_count;
+        const column_map columns = columns_for(own.columns, plan);
+        // The result takes over the part's samples instead of copying them,
+        // so that the samples are held once, and the part is released at
         // once.
         if (i == 0) {
-            join.start_with(std::move(*input), columns);
+            placed.sample_count = part.hrdata.size();
+            join.start_with(std::move(part), columns);
         } else {
-            const part_facts current = facts_of(*input);
-            part_changes changes;
-            changes.resampled = resample_to_first(*input, first);
-            changes.units = unit_change_for(current.smode, first.smode, matches_smode(*input));
-            warn_about_differences(current, first, previous, changes, said);
-            join.append(std::move(*input), columns, changes.units);
-            previous = current;
+            const part_changes changes = bring_to_first(part, own, facts.front());
+            warn_about_differences(own, facts.front(), facts[i - 1], changes, said);
+            placed.resampled = changes.resampled;
+            placed.converted = changes.units != unit_change::none;
+            placed.overlap = starts_before_end(own, facts[i - 1]);
+            placed.sample_count = part.hrdata.size();
+            join.append(std::move(part), columns, {changes.units, own.columns.smode});
         }
-        input.reset();
+        placed.lap_count = result.lap_count - placed.first_lap;
+        samples_before += placed.sample_count;
+        parts[i].reset();
+        placed_parts.push_back(std::move(placed));
     }
     set_joined_columns(result, plan);
+    return placed_parts;
 }
 
 void smooth_joined_power(recording& result, int window, console& said)
 {
     if (window <= 0)
         return;
-    if (result.has_samples() && matches_smode(result)) {
-        const smode_info info = read_smode(result.params.smode);
+    const smode_info info = read_smode(result.params.smode);
+    if (result.has_samples() && matches_smode(info, result)) {
         if (!has_column(info, power)) {
             say_no_power_column(said);
             return;

@@ -41,28 +41,18 @@ void add_row(int* target, const int* source, const row_layout& row)
 
 } // namespace
 
-void recording_join::start_with(const recording& part, const column_map& columns)
-{
-    copy_header_of(part);
-    append_samples_of(part, columns);
-}
-
 void recording_join::start_with(recording&& part, const column_map& columns)
 {
     copy_header_of(part);
-    take_samples_of(part, columns, unit_change::none);
+    take_samples_of(part, columns);
 }
 
-void recording_join::append(const recording& part, const column_map& columns)
+void recording_join::append(recording&& part, const column_map& columns, const part_unit_change& units)
 {
-    append_samples_of(part, columns);
-    join_behind(part, unit_change::none);
-}
-
-void recording_join::append(recording&& part, const column_map& columns, unit_change units)
-{
-    take_samples_of(part, columns, units);
-    join_behind(part, units);
+    const bool part_carries_trip = carries_trip(part.trip);
+    convert_part_units(part, units);
+    take_samples_of(part, columns);
+    join_behind(part, part_carries_trip);
 }
 
 // Everything of the part but its samples and path.
@@ -73,17 +63,18 @@ void recording_join::copy_header_of(const recording& part)
     joined.hrd_cols = part.hrd_cols;
     copy_array(joined.note, part.note);
     for (int i = 0; i < part.lap_count; ++i)
-        append_lap(part.laps[i], 0, unit_change::none);
+        append_lap(part.laps[i], 0);
     copy_array(joined.summary123, part.summary123);
     copy_array(joined.summary_th, part.summary_th);
     copy_array(joined.hrzones, part.hrzones);
     copy_array(joined.trip, part.trip);
     trips = trip_totals{};
-    trips.add(part.trip);
+    if (carries_trip(part.trip))
+        trips.add(part.trip);
 }
 
 // Everything that appending a part changes but the samples.
-void recording_join::join_behind(const recording& part, unit_change units)
+void recording_join::join_behind(const recording& part, bool part_carries_trip)
 {
     // A result that holds no sample row yet takes its column count from the
     // first recording that has one; otherwise the writer would drop every
@@ -101,39 +92,22 @@ void recording_join::join_behind(const recording& part, unit_change units)
     // A long season may leave out laps in many joins; it says so once.
     bool all_laps_kept = append_marker_lap();
     for (int i = 0; i < part.lap_count; ++i)
-        all_laps_kept = append_lap(part.laps[i], joined.params.length, units) && all_laps_kept;
+        all_laps_kept = append_lap(part.laps[i], joined.params.length) && all_laps_kept;
     if (!all_laps_kept && !laps_left_out_reported) {
         say_laps_left_out(said, max_laps);
         laps_left_out_reported = true;
     }
 
-    trips.add(part.trip, units);
+    if (part_carries_trip)
+        trips.add(part.trip);
     trips.store(joined.trip);
     joined.params.length = wrapping_add(joined.params.length, part.params.length);
 }
 
-void recording_join::append_samples_of(const recording& part, const column_map& columns)
+// The columns move within the part's own rows, which then join the result's
+// samples without being copied.
+void recording_join::take_samples_of(recording& part, const column_map& columns)
 {
-    const bool same = is_same_columns(columns);
-    int placed[sample_columns];
-    for (const sample& row : part.hrdata) {
-        if (same) {
-            joined.hrdata.append(row.col);
-        } else {
-            place_columns(row.col, columns, placed);
-            joined.hrdata.append(placed);
-        }
-    }
-}
-
-// The values are converted and the columns moved within the part's own rows,
-// which then join the result's samples without being copied. The speed and
-// altitude are found by the part's SMode, so they are converted before the
-// columns move.
-void recording_join::take_samples_of(recording& part, const column_map& columns, unit_change units)
-{
-    if (units != unit_change::none)
-        convert_sample_units(part.hrdata, read_smode(part.params.smode), units);
     if (!is_same_columns(columns)) {
         part.hrdata.rewrite_rows([&columns](int* values) {
             int placed[sample_columns];
@@ -156,14 +130,12 @@ bool recording_join::append_marker_lap()
     return true;
 }
 
-bool recording_join::append_lap(const lap& source, int time_shift, unit_change units)
+bool recording_join::append_lap(const lap& source, int time_shift)
 {
     if (joined.lap_count == max_laps)
         return false;
     lap& target = joined.laps[joined.lap_count++];
     target = source;
     target.time = wrapping_add(source.time, time_shift);
-    if (units != unit_change::none)
-        convert_lap_units(target, units);
     return true;
 }

@@ -26,28 +26,23 @@ public:
     // leaves out.
     recording_join(recording& result, console& warnings) : joined(result), said(warnings) { }
 
-    // Copies the first part into the result (not its path). The form
-    // taking an rvalue takes over the part's samples, with their columns
-    // moved in place.
-    void start_with(const recording& part, const column_map& columns = same_columns);
+    // Takes the first part into the result (not its path): its samples are
+    // taken over, with their columns moved in place.
     void start_with(recording&& part, const column_map& columns = same_columns);
     // Appends a part behind the result on one time line, with a marker lap
-    // "FILES MERGED HERE!" between them. Laps past the table's capacity are
-    // left out, with a warning the first time. [Trip] becomes the totals of
-    // every part so far. The form taking an rvalue also brings the part to
-    // the result's units on the way: the speed and altitude of its samples,
-    // found by its own SMode, and of its laps, and its [Trip].
-    void append(const recording& part, const column_map& columns = same_columns);
-    void append(recording&& part, const column_map& columns = same_columns, unit_change units = unit_change::none);
+    // "FILES MERGED HERE!" between them, taking over its samples. Laps past
+    // the table's capacity are left out, with a warning the first time.
+    // [Trip] becomes the totals of every part so far. The part is brought to
+    // the result's units on the way.
+    void append(recording&& part, const column_map& columns = same_columns, const part_unit_change& units = {});
 
 private:
     void copy_header_of(const recording& part);
-    void join_behind(const recording& part, unit_change units);
-    void append_samples_of(const recording& part, const column_map& columns);
-    void take_samples_of(recording& part, const column_map& columns, unit_change units);
+    void join_behind(const recording& part, bool part_carries_trip);
+    void take_samples_of(recording& part, const column_map& columns);
     // Appends a lap at lap_count unless the table is full; false then.
     bool append_marker_lap();
-    bool append_lap(const lap& source, int time_shift, unit_change units);
+    bool append_lap(const lap& source, int time_shift);
 
     recording& joined;
     console& said;

@@ -21,28 +21,14 @@ constexpr trip_value summed[] = {distance, ascent, total_time};
 constexpr trip_value largest_of[] = {maximum_altitude, maximum_speed, odometer};
 constexpr trip_value averaged[] = {average_altitude, average_speed};
 
-bool is_trip(const int (&trip)[trip_count])
+} // namespace
+
+bool carries_trip(const int (&trip)[trip_count])
 {
     return std::any_of(trip, trip + trip_count, [](int value) { return value != 0; });
 }
 
-} // namespace
-
-void trip_totals::add(const int (&trip)[trip_count], unit_change units)
-{
-    if (!is_trip(trip))
-        return;
-    if (units == unit_change::none) {
-        add_values(trip);
-        return;
-    }
-    int converted[trip_count];
-    std::copy(trip, trip + trip_count, converted);
-    convert_trip_units(converted, units);
-    add_values(converted);
-}
-
-void trip_totals::add_values(const int (&trip)[trip_count])
+void trip_totals::add(const int (&trip)[trip_count])
 {
     // An average covers its part's time; a negative time covers nothing.
     const wide weight = std::max(trip[total_time], 0);

@@ -2,20 +2,20 @@
 #pragma once
 
 #include "recording.h"
-#include "unit_conversion.h"
+
+// Whether a part carries a trip: any of its values not 0. A trip is judged
+// as read, before it is brought to other units, so that one that only
+// converts to all zeros still counts.
+bool carries_trip(const int (&trip)[trip_count]);
 
 class trip_totals {
 public:
-    // Takes in a part's trip as read, its values brought to the joined units
-    // by units. A trip of all zeros as read is no trip and counts not; one
-    // that only converts to all zeros still counts.
-    void add(const int (&trip)[trip_count], unit_change units = unit_change::none);
+    // Takes in the trip of a part that carries one, in the joined units.
+    void add(const int (&trip)[trip_count]);
     // The totals of the trips taken in; all zeros when there was none.
     void store(int (&trip)[trip_count]) const;
 
 private:
-    void add_values(const int (&trip)[trip_count]);
-
     __extension__ typedef __int128 wide;
 
     long long parts = 0;

@@ -100,3 +100,13 @@ void convert_trip_units(int (&trip)[trip_count], unit_change change)
     for (const int i : trip_heights)
         trip[i] = convert_height(trip[i], change);
 }
+
+void convert_part_units(recording& part, const part_unit_change& units)
+{
+    if (units.change == unit_change::none)
+        return;
+    convert_sample_units(part.hrdata, units.part_smode, units.change);
+    for (int i = 0; i < part.lap_count; ++i)
+        convert_lap_units(part.laps[i], units.change);
+    convert_trip_units(part.trip, units.change);
+}

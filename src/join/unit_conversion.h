@@ -9,6 +9,13 @@
 
 enum class unit_change { none, to_imperial, to_metric };
 
+// The change that brings a part to the joined units, with the part's own
+// SMode, which finds its speed and altitude columns.
+struct part_unit_change {
+    unit_change change = unit_change::none;
+    smode_info part_smode;
+};
+
 // The change that brings a part recorded with part_smode to the units of
 // first_smode: none unless both SModes are known, their units differ and the
 // part's columns are known (its SMode describes its rows, or it has none).
@@ -29,3 +36,7 @@ void convert_lap_units(lap& part_lap, unit_change change);
 // Distance, ascent, the altitudes, the speeds and the odometer; the time
 // stays.
 void convert_trip_units(int (&trip)[trip_count], unit_change change);
+
+// Brings a part to other units: the speed and altitude of its samples, found
+// by its own SMode, and of its laps, and its [Trip].
+void convert_part_units(recording& part, const part_unit_change& units);
