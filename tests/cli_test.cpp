@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -17,10 +18,8 @@
 
 #include "console_messages.h"
 #include "recording.h"
-#include "resampling.h"
 #include "smode.h"
 #include "test_helpers.h"
-#include "unit_conversion.h"
 #include "version.h"
 
 namespace fs = std::filesystem;
@@ -797,6 +796,41 @@ const std::string real_warnings[] = {
         + converted("session-20050417.hrm", "001000100"),
 };
 
+// The figures a join must give, worked out here apart from the tool's own
+// arithmetic: 1 mi = 1.609344 km and 1 ft = 0.3048 m, rounded half away from
+// zero, and a part seen at another interval.
+int in_miles(int tenths_of_km)
+{
+    return static_cast<int>(std::lround(tenths_of_km / 1.609344));
+}
+
+int in_feet(int metres)
+{
+    return static_cast<int>(std::lround(metres / 0.3048));
+}
+
+// Where a lap keeps its speed and altitude: the 4th and 6th values of its
+// second row, which follows the four values of its first.
+constexpr int lap_speed = 4 + 3;
+constexpr int lap_altitude = 4 + 5;
+
+std::size_t column_of(const smode_info& smode, column_kind kind)
+{
+    return static_cast<std::size_t>(column_index(smode, kind));
+}
+
+// Samples taken every from seconds, as seen every to seconds: each new sample
+// holds the last one taken at or before its time, and the last new sample is
+// the first at or after the end of the old ones.
+std::vector<sample_values> seen_at(const std::vector<sample_values>& samples, int from, int to)
+{
+    std::vector<sample_values> seen;
+    const long long count = (static_cast<long long>(samples.size()) * from + to - 1) / to;
+    for (long long j = 0; j < count; ++j)
+        seen.push_back(samples[static_cast<std::size_t>(j * to / from)]);
+    return seen;
+}
+
 class real_recordings_test : public testing::Test {
 protected:
     void SetUp() override
@@ -827,29 +861,40 @@ protected:
     }
 
     // The inputs, read with the tool's reader, in order of date, each later
-    // one brought to the first one's interval and units as the join brings
-    // it (the arithmetic has tests of its own).
+    // one brought by the figures below to the first one's interval and to
+    // its imperial units, as the join must bring it.
     static recording_list read_inputs_as_joined()
     {
         recording_list inputs;
         for (const named_recording& r : real_recordings)
             inputs.push_back(read_record(r.name));
-        const recording& first = *inputs.front();
+        const int first_interval = inputs.front()->params.interval;
         for (std::size_t i = 1; i < inputs.size(); ++i)
-            bring_to(*inputs[i], first);
+            bring_to(*inputs[i], first_interval);
         return inputs;
     }
 
-    static void bring_to(recording& part, const recording& first)
+    // Every later recording is metric; its speeds and altitudes become
+    // imperial, in its samples (by its own SMode) and its laps.
+    static void bring_to(recording& part, int interval)
     {
-        ASSERT_TRUE(resample(part.hrdata, part.params.interval, first.params.interval));
         const smode_info own = read_smode(part.params.smode);
-        const unit_change units = unit_change_for(own, read_smode(first.params.smode), matches_smode(part));
-        ASSERT_NE(units, unit_change::none);
-        convert_sample_units(part.hrdata, own, units);
-        for (int k = 0; k < part.lap_count; ++k)
-            convert_lap_units(part.laps[k], units);
-        convert_trip_units(part.trip, units);
+        ASSERT_EQ(own.units, '0');
+        sample_list at_interval;
+        for (const sample_values& values : seen_at(samples_of(part), part.params.interval, interval)) {
+            sample_values converted = values;
+            if (has_column(own, speed))
+                converted[column_of(own, speed)] = in_miles(values[column_of(own, speed)]);
+            if (has_column(own, altitude))
+                converted[column_of(own, altitude)] = in_feet(values[column_of(own, altitude)]);
+            at_interval.append(converted.data());
+        }
+        part.hrdata = std::move(at_interval);
+        for (int k = 0; k < part.lap_count; ++k) {
+            int* values = part.laps[k].values;
+            values[lap_speed] = in_miles(values[lap_speed]);
+            values[lap_altitude] = in_feet(values[lap_altitude]);
+        }
     }
 
     scoped_temp_dir dir;
@@ -908,28 +953,6 @@ void expect_summaries_joined(const recording& total, const recording_list& input
     EXPECT_EQ(values_of(total.hrzones, hrzone_count), values_of(first.hrzones, hrzone_count));
 }
 
-// Distance, ascent and time are summed, maxima and the odometer the largest,
-// averages weighted by time.
-void expect_trips_totalled(const recording& total, const recording_list& inputs)
-{
-    std::vector<long long> expected(trip_count, 0);
-    long long time = 0;
-    for (const auto& input : inputs) {
-        const int* trip = input->trip;
-        for (const int summed : {0, 1, 2})
-            expected[summed] += trip[summed];
-        for (const int largest : {4, 6, 7})
-            expected[largest] = std::max<long long>(expected[largest], trip[largest]);
-        for (const int averaged : {3, 5})
-            expected[averaged] += static_cast<long long>(trip[averaged]) * trip[2];
-        time += trip[2];
-    }
-    ASSERT_GT(time, 0);
-    expected[3] /= time;
-    expected[5] /= time;
-    EXPECT_EQ(std::vector<long long>(total.trip, total.trip + trip_count), expected);
-}
-
 // Every input's samples follow in turn, each value in the joined column of
 // its kind; kinds an input lacks read 0.
 void expect_samples_joined(const recording& total, const recording_list& inputs)
@@ -947,10 +970,9 @@ void expect_samples_joined(const recording& total, const recording_list& inputs)
         for (const sample& own_sample : input->hrdata) {
             std::vector<int> expected(total.hrd_cols, 0);
             expected[0] = own_sample.col[0];
-            for (int kind = 0; kind < optional_kind_count; ++kind) {
-                const auto current = static_cast<column_kind>(kind);
-                if (has_column(own, current))
-                    expected[column_index(joined, current)] = own_sample.col[column_index(own, current)];
+            for (const column_kind kind : column_kinds) {
+                if (has_column(own, kind))
+                    expected[column_of(joined, kind)] = own_sample.col[column_index(own, kind)];
             }
             ASSERT_EQ(values_of((*joined_sample).col, total.hrd_cols), expected) << input->path;
             ++joined_sample;
@@ -997,11 +1019,21 @@ TEST_F(real_recordings_test, the_joined_recording_holds_every_input_in_full)
     EXPECT_STREQ(total->params.starttime_str, inputs.front()->params.starttime_str);
     expect_laps_joined(*total, inputs);
     expect_summaries_joined(*total, inputs);
-    expect_trips_totalled(*total, inputs);
+    // The trips in imperial units (0.1 mi, ft, s, ft, ft, 0.1 mph, 0.1 mph,
+    // mi) of the six that have one, converted by hand:
+    //   ride-20021120-a: 130, 500, 3082, 805, 910, 1968, 8560, 617
+    //   ride-20021120-b: 186, 787, 4414, 830, 984, 1993, 8689, 636
+    //   run-20021225: 0, 66, 2544, 305, 331, 0, 0, 746
+    //   ride-20041109: 124, 164, 4286, 1873, 1923, 1790, 7541, 288
+    //   ride-20050416: 694, 4117, 18598, 906, 1322, 1959, 8769, 69
+    //   session-20050417: 0, 1033, 8941, 610, 932, 0, 298, 69
+    // Distance, ascent and time summed, the maxima and the odometer the
+    // largest, the averages weighted by the times, whose sum is 41865.
+    EXPECT_EQ(values_of(total->trip, trip_count), (std::vector<int>{1134, 6667, 41865, 889, 1923, 1408, 8769, 746}));
     expect_samples_joined(*total, inputs);
 }
 
-// The values of a column of every sample, or of a lap value of every lap.
+// The values of a column of every sample.
 std::vector<int> column_values(const recording& record, int column, std::size_t first, std::size_t count)
 {
     std::vector<int> values;
@@ -1036,9 +1068,9 @@ TEST_F(real_recordings_test, the_second_part_of_a_ride_in_other_units_is_convert
     EXPECT_EQ(speeds[0], 42);
     EXPECT_EQ(altitudes[0], 240);
     for (int& speed : speeds)
-        speed = convert_distance(speed, unit_change::to_imperial);
+        speed = in_miles(speed);
     for (int& altitude : altitudes)
-        altitude = convert_height(altitude, unit_change::to_imperial);
+        altitude = in_feet(altitude);
     EXPECT_EQ(speeds[0], 26);
     EXPECT_EQ(altitudes[0], 787);
     EXPECT_EQ(column_values(*total, 1, offset, count), speeds);

@@ -47,7 +47,7 @@ std::vector<row> indexed_rows(int count)
     return rows;
 }
 
-TEST(UnitConversion, RoundsHalvesAwayFromZeroAndStaysWithinInt)
+TEST(unit_conversion, rounds_halves_away_from_zero_and_stays_within_int)
 {
     using convert_function = int (*)(int, unit_change);
     struct conversion {
@@ -110,7 +110,7 @@ TEST(UnitConversion, RoundsHalvesAwayFromZeroAndStaysWithinInt)
     }
 }
 
-TEST(UnitConversion, ChangesOnlyWhenBothUnitsAreKnownAndDiffer)
+TEST(unit_conversion, changes_only_when_both_units_are_known_and_differ)
 {
     struct units_case {
         const char* part;
@@ -132,7 +132,7 @@ TEST(UnitConversion, ChangesOnlyWhenBothUnitsAreKnownAndDiffer)
     }
 }
 
-TEST(UnitConversion, SamplesChangeInTheSpeedAndAltitudeColumnsTheirSModeGives)
+TEST(unit_conversion, samples_change_in_the_speed_and_altitude_columns_their_smode_gives)
 {
     struct columns_case {
         const char* smode;
@@ -167,7 +167,7 @@ TEST(UnitConversion, SamplesChangeInTheSpeedAndAltitudeColumnsTheirSModeGives)
     }
 }
 
-TEST(UnitConversion, LapsChangeOnlyTheirSpeedAndAltitude)
+TEST(unit_conversion, laps_change_only_their_speed_and_altitude)
 {
     lap part_lap{};
     part_lap.time = 36000;
@@ -184,7 +184,7 @@ TEST(UnitConversion, LapsChangeOnlyTheirSpeedAndAltitude)
         EXPECT_EQ(part_lap.values[i], expected.values[i]) << "value " << i;
 }
 
-TEST(UnitConversion, TripChangesDistancesHeightsAndSpeedsButNotItsTime)
+TEST(unit_conversion, trip_changes_distances_heights_and_speeds_but_not_its_time)
 {
     int trip[trip_count] = {100, 200, 36000, 300, 400, 500, 600, 700};
     convert_trip_units(trip, unit_change::to_metric);
@@ -193,7 +193,7 @@ TEST(UnitConversion, TripChangesDistancesHeightsAndSpeedsButNotItsTime)
         EXPECT_EQ(trip[i], expected[i]) << "value " << i + 1;
 }
 
-TEST(Resampling, SampleJTakesTheLastSampleAtOrBeforeItsTime)
+TEST(resampling, sample_j_takes_the_last_sample_at_or_before_its_time)
 {
     struct resampling_case {
         int count;
@@ -225,7 +225,7 @@ TEST(Resampling, SampleJTakesTheLastSampleAtOrBeforeItsTime)
 }
 
 // Thousands of samples in chunks of both widths, walked up and down.
-TEST(Resampling, LongRecordingsKeepEveryValueOfTheirSamples)
+TEST(resampling, long_recordings_keep_every_value_of_their_samples)
 {
     const std::vector<row> source = indexed_rows(5000);
     for (const auto& [from, to] : {std::pair{3, 2}, std::pair{2, 3}}) {
@@ -238,7 +238,7 @@ TEST(Resampling, LongRecordingsKeepEveryValueOfTheirSamples)
     }
 }
 
-TEST(Resampling, RefusesBeatToBeatRowsAndIntervalsOutOfRange)
+TEST(resampling, refuses_beat_to_beat_rows_and_intervals_out_of_range)
 {
     struct interval_case {
         int from;
@@ -269,7 +269,7 @@ TEST(Resampling, RefusesBeatToBeatRowsAndIntervalsOutOfRange)
     }
 }
 
-TEST(Resampling, HoldsAtMostTwoToThe24SamplesAfter)
+TEST(resampling, holds_at_most_two_to_the_24_samples_after)
 {
     struct size_case {
         std::size_t count;

@@ -1,11 +1,12 @@
 #include "input_rules.h"
 
 #include <cstring>
-#include <strings.h>
+
+#include "letter_case.h"
 
 bool is_input_name(const char* name)
 {
-    if (name[0] == '.' || strcasecmp(name, "total.hrm") == 0)
+    if (name[0] == '.' || equal_ignoring_case(name, default_output_name))
         return false;
     return std::strstr(name, ".hrm") != nullptr || std::strstr(name, ".HRM") != nullptr;
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "input_rules.h"
+
 // What a run does.
 enum class run_request {
     join,                // join the inputs the patterns find
@@ -11,9 +13,6 @@ enum class run_request {
     version,             // print the program's name and version
     output_name_missing, // "-o" ends the arguments; nothing is done
 };
-
-// Name of the joined recording when "-o" does not give another.
-constexpr char default_output_name[] = "total.hrm";
 
 struct run_plan {
     run_request request = run_request::join;

@@ -2,12 +2,9 @@
 
 #include <string>
 
-namespace {
+#include "letter_case.h"
 
-char fold_case(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
+namespace {
 
 // The start of the character after the one at text: a '?' stands for one
 // letter, also where UTF-8 spells that letter with several bytes.

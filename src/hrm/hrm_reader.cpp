@@ -14,6 +14,7 @@
 #include "hrm_messages.h"
 #include "input_file.h"
 #include "int_text.h"
+#include "params_keys.h"
 #include "time_text.h"
 
 namespace {
@@ -33,6 +34,13 @@ enum section {
     in_intnotes,
     in_swaptimes,
 };
+
+// Every section but [Params] and [Trip] ends at an empty line; an empty line
+// of [Trip] is one of its eight values.
+bool ends_at_empty_line(section current)
+{
+    return current != in_params && current != in_trip;
+}
 
 constexpr int inttimes_row_count = static_cast<int>(std::size(inttimes_rows));
 constexpr int trip_last_row = trip_count - 1;
@@ -80,48 +88,6 @@ void strip_line_end(char* line, std::size_t length)
     if (length > 0 && line[length - 1] == '\r')
         line[--length] = '\0';
 }
-
-enum class value_kind { integer, text, time };
-enum class echo_kind { none, stored_text, value_text };
-
-// The field of [Params] that a key fills: a number, or a text of
-// short_text_width characters.
-using number_field = int* (*)(params&);
-using text_field = char* (*)(params&);
-
-struct param_key {
-    std::string_view key;
-    value_kind kind;
-    number_field number;
-    text_field text;
-    echo_kind console;
-};
-
-// When a line holds several keys, the first of this order wins.
-constexpr param_key param_keys[] = {
-    {"Version=", value_kind::integer, [](params& r) { return &r.version_no; }, nullptr, echo_kind::none},
-    {"Monitor=", value_kind::integer, [](params& r) { return &r.monitor; }, nullptr, echo_kind::none},
-    {"SMode=", value_kind::text, nullptr, [](params& r) { return r.smode; }, echo_kind::none},
-    {"Date=", value_kind::text, nullptr, [](params& r) { return r.date_str; }, echo_kind::stored_text},
-    {"StartTime=", value_kind::text, nullptr, [](params& r) { return r.starttime_str; }, echo_kind::value_text},
-    {"Length=", value_kind::time, [](params& r) { return &r.length; }, nullptr, echo_kind::none},
-    {"Interval=", value_kind::integer, [](params& r) { return &r.interval; }, nullptr, echo_kind::none},
-    {"Upper1=", value_kind::integer, [](params& r) { return &r.upper[0]; }, nullptr, echo_kind::none},
-    {"Lower1=", value_kind::integer, [](params& r) { return &r.lower[0]; }, nullptr, echo_kind::none},
-    {"Timer1=", value_kind::text, nullptr, [](params& r) { return r.timer[0]; }, echo_kind::none},
-    {"Upper2=", value_kind::integer, [](params& r) { return &r.upper[1]; }, nullptr, echo_kind::none},
-    {"Lower2=", value_kind::integer, [](params& r) { return &r.lower[1]; }, nullptr, echo_kind::none},
-    {"Timer2=", value_kind::text, nullptr, [](params& r) { return r.timer[1]; }, echo_kind::none},
-    {"Upper3=", value_kind::integer, [](params& r) { return &r.upper[2]; }, nullptr, echo_kind::none},
-    {"Lower3=", value_kind::integer, [](params& r) { return &r.lower[2]; }, nullptr, echo_kind::none},
-    {"Timer3=", value_kind::text, nullptr, [](params& r) { return r.timer[2]; }, echo_kind::none},
-    {"ActiveLimit=", value_kind::integer, [](params& r) { return &r.active_limit; }, nullptr, echo_kind::none},
-    {"MaxHR=", value_kind::integer, [](params& r) { return &r.max_hr; }, nullptr, echo_kind::none},
-    {"RestHR=", value_kind::integer, [](params& r) { return &r.rest_hr; }, nullptr, echo_kind::none},
-    {"StartDelay=", value_kind::integer, [](params& r) { return &r.start_delay; }, nullptr, echo_kind::none},
-    {"VO2max=", value_kind::integer, [](params& r) { return &r.vo2max; }, nullptr, echo_kind::none},
-    {"Weight=", value_kind::integer, [](params& r) { return &r.weight; }, nullptr, echo_kind::none},
-};
 
 struct section_header {
     std::string_view key;
@@ -291,6 +257,7 @@ private:
     void parse_inttimes_line(const char* line);
     void parse_intnotes_line(const char* line);
     void close_section();
+    void close_section_at_empty_line();
     // Reads the row of a summary section that the reader has reached into
     // values, by the section's layout; the section ends after its last row.
     template <std::size_t row_count>
@@ -379,6 +346,10 @@ void hrm_reader::read_text(char* text, std::size_t size)
 
 void hrm_reader::interpret_line(const char* line)
 {
+    if (*line == '\0' && ends_at_empty_line(parse_section)) {
+        close_section_at_empty_line();
+        return;
+    }
     switch (parse_section) {
     case in_summary123:
         parse_summary123_line(line);
@@ -405,8 +376,6 @@ void hrm_reader::interpret_line(const char* line)
         parse_intnotes_line(line);
         break;
     case in_swaptimes:
-        if (*line == '\0')
-            close_section();
         break;
     default:
         parse_params_line(line);
@@ -419,21 +388,29 @@ void hrm_reader::close_section()
     parse_section = in_params;
 }
 
+void hrm_reader::close_section_at_empty_line()
+{
+    // [Summary-123] written without rows says the recording has none.
+    if (parse_section == in_summary123 && parse_row == 0)
+        target.has_summary123 = false;
+    close_section();
+}
+
 void hrm_reader::parse_params_line(const char* line)
 {
     if (const param_key* key = first_key_in(line, param_keys, param_key_groups, '=')) {
         // The key is taken to stand at the start of its line, wherever it
         // was found.
         const char* value = line + key->key.size();
-        if (key->kind == value_kind::integer)
+        if (key->kind == param_value::integer)
             *key->number(target.params) = read_int(value);
-        else if (key->kind == value_kind::time)
+        else if (key->kind == param_value::time)
             *key->number(target.params) = time_str2int(value);
         else
             copy_text(key->text(target.params), short_text_width, value);
-        if (key->console == echo_kind::stored_text)
+        if (key->echo == param_echo::kept_text)
             say_date_read(said, key->text(target.params));
-        else if (key->console == echo_kind::value_text)
+        else if (key->echo == param_echo::line_text)
             say_start_time_read(said, value);
         return;
     }
@@ -445,31 +422,16 @@ void hrm_reader::parse_params_line(const char* line)
 
 void hrm_reader::parse_summary123_line(const char* line)
 {
-    if (*line == '\0') {
-        // The section written without rows says the recording has none.
-        if (parse_row == 0)
-            target.has_summary123 = false;
-        close_section();
-        return;
-    }
     read_summary_row(line, target.summary123, summary123_rows);
 }
 
 void hrm_reader::parse_summary_th_line(const char* line)
 {
-    if (*line == '\0') {
-        close_section();
-        return;
-    }
     read_summary_row(line, target.summary_th, summary_th_rows);
 }
 
 void hrm_reader::parse_hrzones_line(const char* line)
 {
-    if (*line == '\0') {
-        close_section();
-        return;
-    }
     target.hrzones[parse_row] = read_int(line);
     if (parse_row == hrzones_last_row)
         close_section();
@@ -525,11 +487,10 @@ char* hrm_reader::parse_plain_hrdata_rows(char* text, const char* end)
 
 void hrm_reader::parse_hrdata_line(const char* line)
 {
-    if (*line == '\0') {
-        close_section();
-        return;
-    }
-    // The values go straight into the new sample, the hottest path of all.
+    // The rows that parse_plain_hrdata_rows leaves come here: signs, white
+    // space, long numbers, rows of more values than a sample holds, and a
+    // last line without a line feed. Each value is read by the full rules
+    // of an integer field.
     int columns[sample_columns];
     int count = 0;
     const char* field = line;
@@ -546,19 +507,11 @@ void hrm_reader::parse_hrdata_line(const char* line)
 
 void hrm_reader::parse_note_line(const char* line)
 {
-    if (*line == '\0') {
-        close_section();
-        return;
-    }
     append_text(target.note, sizeof target.note, line);
 }
 
 void hrm_reader::parse_inttimes_line(const char* line)
 {
-    if (*line == '\0') {
-        close_section();
-        return;
-    }
     if (target.lap_count == max_laps)
         return;
     lap& current = target.laps[target.lap_count];
@@ -577,10 +530,6 @@ void hrm_reader::parse_inttimes_line(const char* line)
 
 void hrm_reader::parse_intnotes_line(const char* line)
 {
-    if (*line == '\0') {
-        close_section();
-        return;
-    }
     const int number = read_int(line);
     if (number < 1 || number > max_laps)
         return;

@@ -5,12 +5,14 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "hrm_layout.h"
 #include "hrm_messages.h"
 #include "int_text.h"
 #include "ordered_work.h"
+#include "params_keys.h"
 #include "time_text.h"
 
 static_assert(sample_columns <= most_row_values, "a sample is written as one row");
@@ -23,45 +25,35 @@ void write_lines(output_buffer& out, const int* values, int count)
         out.write_row(values + i, 1);
 }
 
-void write_key(output_buffer& out, const char* key, int value)
+void write_key(output_buffer& out, std::string_view key, int value)
 {
-    out.write_text(key);
+    out.write(key.data(), key.size());
     out.write_int(value);
     out.write_char('\n');
 }
 
-void write_key(output_buffer& out, const char* key, const char* text)
+void write_key(output_buffer& out, std::string_view key, const char* text)
 {
-    out.write_text(key);
+    out.write(key.data(), key.size());
     out.write_text(text);
     out.write_char('\n');
 }
 
 void write_params(output_buffer& out, const recording& source)
 {
+    // The table gives each key's field to be filled, as the reader needs
+    // it; the writer only reads it, from a copy.
+    params head = source.params;
     out.write_text("[Params]\n");
-    write_key(out, "Version=", source.params.version_no);
-    write_key(out, "Monitor=", source.params.monitor);
-    write_key(out, "SMode=", source.params.smode);
-    write_key(out, "Date=", source.params.date_str);
-    write_key(out, "StartTime=", source.params.starttime_str);
-    write_key(out, "Length=", time_int2str(source.params.length));
-    write_key(out, "Interval=", source.params.interval);
-    write_key(out, "Upper1=", source.params.upper[0]);
-    write_key(out, "Lower1=", source.params.lower[0]);
-    write_key(out, "Upper2=", source.params.upper[1]);
-    write_key(out, "Lower2=", source.params.lower[1]);
-    write_key(out, "Upper3=", source.params.upper[2]);
-    write_key(out, "Lower3=", source.params.lower[2]);
-    write_key(out, "Timer1=", source.params.timer[0]);
-    write_key(out, "Timer2=", source.params.timer[1]);
-    write_key(out, "Timer3=", source.params.timer[2]);
-    write_key(out, "ActiveLimit=", source.params.active_limit);
-    write_key(out, "MaxHR=", source.params.max_hr);
-    write_key(out, "RestHR=", source.params.rest_hr);
-    write_key(out, "StartDelay=", source.params.start_delay);
-    write_key(out, "VO2max=", source.params.vo2max);
-    write_key(out, "Weight=", source.params.weight);
+    for (const int index : param_file_order) {
+        const param_key& key = param_keys[index];
+        if (key.kind == param_value::integer)
+            write_key(out, key.key, *key.number(head));
+        else if (key.kind == param_value::time)
+            write_key(out, key.key, time_int2str(*key.number(head)));
+        else
+            write_key(out, key.key, key.text(head));
+    }
     out.write_char('\n');
 }
 

@@ -1,4 +1,4 @@
-// The record itself: a fresh record, the lap table, the sample list and the
+// The recording itself: a fresh recording, the lap table, the sample list and the
 // two conversions of the time unit.
 #include <gtest/gtest.h>
 
@@ -44,7 +44,7 @@ void expect_fresh(const recording& record)
     EXPECT_TRUE(all_zero(record.trip));
 }
 
-TEST(record_test, fresh_record_is_empty)
+TEST(recording, fresh_recording_is_empty)
 {
     const recording record;
     expect_fresh(record);
@@ -52,7 +52,7 @@ TEST(record_test, fresh_record_is_empty)
 
 // The constructor must set every field itself: a record built over memory
 // full of stale bytes is as empty as one built over zeroed memory.
-TEST(record_test, fresh_record_owes_nothing_to_its_memory)
+TEST(recording, fresh_recording_owes_nothing_to_its_memory)
 {
     alignas(recording) unsigned char storage[sizeof(recording)];
     std::memset(storage, 0xA5, sizeof storage);
@@ -61,12 +61,9 @@ TEST(record_test, fresh_record_owes_nothing_to_its_memory)
     record->~recording();
 }
 
-// The table hands out laps as they are written; every lap not written stays
-// all zeros with an empty note, and a written lap keeps its values while
-// the table grows.
 // Every one of the 22 values counts; a text counts up to its end, its last
 // character too, and not what a longer text left behind it.
-TEST(record_test, params_are_equal_when_all_22_values_are)
+TEST(recording, params_are_equal_when_all_22_values_are)
 {
     using change = void (*)(params&);
     const change changes[] = {
@@ -109,7 +106,10 @@ TEST(record_test, params_are_equal_when_all_22_values_are)
     EXPECT_FALSE(day == next_day);
 }
 
-TEST(record_test, lap_table_keeps_written_laps_and_zeros_the_rest)
+// The table hands out laps as they are written; every lap not written stays
+// all zeros with an empty note, and a written lap keeps its values while
+// the table grows.
+TEST(recording, lap_table_keeps_written_laps_and_zeros_the_rest)
 {
     recording record;
     record.laps[0].time = 11;
@@ -130,7 +130,7 @@ TEST(record_test, lap_table_keeps_written_laps_and_zeros_the_rest)
     }
 }
 
-TEST(record_test, samples_keep_the_order_they_were_added_in)
+TEST(recording, samples_keep_the_order_they_were_added_in)
 {
     recording record;
     add_sample(record, 1, 2, 3, 4, 5, 6);
@@ -171,7 +171,7 @@ testing::AssertionResult holds_numbered_samples(const recording& record, int cou
 
 // Enough samples to fill many chunks of the record's storage: none is lost,
 // reordered or overwritten where one chunk ends and the next begins.
-TEST(record_test, long_sample_list_keeps_every_sample_in_order)
+TEST(recording, long_sample_list_keeps_every_sample_in_order)
 {
     constexpr int count = 300000;
     recording record;
@@ -181,7 +181,7 @@ TEST(record_test, long_sample_list_keeps_every_sample_in_order)
 
 // Values that need more than 16 bits, or a sign, among rows that need
 // fewer, at the start, inside and at the end of chunks: every value is kept.
-TEST(record_test, values_beyond_16_bits_are_kept_wherever_they_come)
+TEST(recording, values_beyond_16_bits_are_kept_wherever_they_come)
 {
     const int odd_values[] = {65535, 65536, -1, INT_MIN, INT_MAX, 100000};
     const std::size_t positions[] = {0, 1, 15, 16, 17, 47, 48, 200};
@@ -205,7 +205,7 @@ TEST(record_test, values_beyond_16_bits_are_kept_wherever_they_come)
 // Splicing behind a partly filled last chunk, then appending again, in
 // lengths around the chunk sizes: every sample stays in order, and the list
 // given up is left empty.
-TEST(record_test, spliced_samples_follow_in_order_and_leave_the_source_empty)
+TEST(recording, spliced_samples_follow_in_order_and_leave_the_source_empty)
 {
     const int lengths[][3] = {
         {0, 0, 0}, {0, 5, 0}, {5, 0, 3}, {16, 16, 16}, {17, 1, 40}, {1, 300000, 7}, {70000, 65537, 1}};
@@ -228,7 +228,7 @@ struct str2int_case {
     int expected;
 };
 
-TEST(record_test, time_str2int_converts_time_text_to_tenths)
+TEST(recording, time_str2int_converts_time_text_to_tenths)
 {
     const str2int_case cases[] = {
         {"1:00:00.0", 36000}, {"0:01:02.3", 623}, {"0:00:00.0", 0},
@@ -258,7 +258,7 @@ struct int2str_case {
     const char* expected;
 };
 
-TEST(record_test, time_int2str_formats_tenths_as_time_text)
+TEST(recording, time_int2str_formats_tenths_as_time_text)
 {
     const int2str_case cases[] = {
         {0, "0:00:00.0"},
@@ -283,7 +283,7 @@ TEST(record_test, time_int2str_formats_tenths_as_time_text)
     }
 }
 
-TEST(record_test, time_text_converts_back_to_every_value_from_zero_up)
+TEST(recording, time_text_converts_back_to_every_value_from_zero_up)
 {
     const int values[] = {0, 1, 9, 10, 599, 600, 35999, 36000, 863999, 123456789, INT_MAX - 1, INT_MAX};
     for (const int value : values) {
