@@ -111,6 +111,7 @@ const encoding_case encoding_cases[] = {
     // checked.
     { "rounded down", plain_field(fit_uint8), 2.4, 2, false },
     { "half rounded up", plain_field(fit_uint8), 2.5, 3, false },
+    { "just below a half rounded down", plain_field(fit_uint8), 2.4999999999999996, 2, false },
     { "rounds to the top", plain_field(fit_uint8), 254.4, 0xFE, false },
     { "rounds to invalid", plain_field(fit_uint8), 254.5, 0xFF, true },
     { "rounds up to 0", plain_field(fit_uint8), -0.4, 0, false },
@@ -168,6 +169,33 @@ TEST(fit_crc, gives_the_check_value_of_its_kind_and_continues_across_pieces)
     // the CRC 0: what a reader checks a whole file with.
     const unsigned char with_crc[] = { '1', '2', '3', '4', '5', '6', '7', '8', '9', 0x3D, 0xBB };
     EXPECT_EQ(fit_crc(0, with_crc, sizeof with_crc), 0);
+}
+
+// The CRC a bit at a time, as its definition reads.
+std::uint16_t crc_bit_by_bit(const std::string& text)
+{
+    unsigned crc = 0;
+    for (const char c : text) {
+        crc ^= static_cast<unsigned char>(c);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1;
+    }
+    return static_cast<std::uint16_t>(crc);
+}
+
+TEST(fit_crc, agrees_with_the_crc_bit_by_bit_for_every_length_and_every_split)
+{
+    std::string text;
+    for (int i = 0; i < 40; ++i)
+        text += static_cast<char>(i * 37 + 11);
+    const auto* data = reinterpret_cast<const unsigned char*>(text.data());
+    for (std::size_t size = 0; size <= text.size(); ++size) {
+        SCOPED_TRACE(size);
+        const std::uint16_t expected = crc_bit_by_bit(text.substr(0, size));
+        EXPECT_EQ(fit_crc(0, data, size), expected);
+        for (std::size_t split = 0; split <= size; ++split)
+            ASSERT_EQ(fit_crc(fit_crc(0, data, split), data + split, size - split), expected) << "split " << split;
+    }
 }
 
 struct size_case {
@@ -274,6 +302,35 @@ TEST_F(fit_encoder_test, write_counts_the_values_that_cannot_be_held_and_stores_
     EXPECT_EQ(fit_messages_text(file),
         "20: 3=255 4=255 6=65535 7=65535 73=70000\n"
         "20: 3=254 4=0 6=65534 7=0 73=70000\n");
+}
+
+TEST_F(fit_encoder_test, messages_encoded_apart_are_written_as_write_writes_them)
+{
+    const fit_layout record = layout_of(fit_record::message,
+        { fit_record::timestamp, fit_record::heart_rate, fit_record::altitude, fit_record::power });
+    const double samples[][4] = { { 1000, 120, 112.4, 250 }, { 1001, 300, 112.6, -1 }, { 1002, 122, 113, 0 } };
+    std::string apart;
+    {
+        text_sink apart_sink(apart);
+        output_buffer apart_out(apart_sink, 4096);
+        fit_encoder apart_encoder(apart_out);
+        ASSERT_TRUE(apart_encoder.begin(record.definition_size() + 3 * record.data_size()));
+        apart_encoder.define(2, record);
+        std::vector<unsigned char> block(3 * record.data_size());
+        int cannot_be_held = 0;
+        for (int i = 0; i < 3; ++i)
+            cannot_be_held += fit_encode_data(record, 2, samples[i], block.data() + i * record.data_size());
+        EXPECT_EQ(cannot_be_held, 2);
+        apart_encoder.write_encoded(block.data(), block.size());
+        EXPECT_TRUE(apart_encoder.finish());
+        ASSERT_TRUE(apart_out.flush());
+    }
+    ASSERT_TRUE(encoder.begin(record.definition_size() + 3 * record.data_size()));
+    encoder.define(2, record);
+    for (const auto& sample : samples)
+        encoder.write(2, sample);
+    EXPECT_TRUE(encoder.finish());
+    EXPECT_EQ(apart, bytes());
 }
 
 TEST_F(fit_encoder_test, each_local_type_keeps_its_layout_until_it_is_defined_again)

@@ -27,23 +27,47 @@ constexpr std::size_t longest_value = 4;
 constexpr std::size_t longest_message
     = std::max(definition_head_size + definition_field_size * most_fit_fields, 1 + longest_value * most_fit_fields);
 
-// The CRC is the reflected one of the polynomial 0x8005 that starts at 0; a
-// table of its 256 steps takes a byte at a time.
+// The CRC is the reflected one of the polynomial 0x8005 that starts at 0.
+// It is taken eight bytes at a time: table k holds what a byte does to the
+// CRC when k more bytes follow it, so the eight lookups of a step do not wait
+// for each other, and a file of millions of records is not held up by its
+// CRC.
 constexpr std::uint16_t reflected_polynomial = 0xA001;
+constexpr std::size_t crc_step = 8;
+using crc_tables = std::array<std::array<std::uint16_t, 256>, crc_step>;
 
-constexpr std::array<std::uint16_t, 256> make_crc_table()
+constexpr crc_tables make_crc_tables()
 {
-    std::array<std::uint16_t, 256> table {};
+    crc_tables tables {};
     for (unsigned byte = 0; byte < 256; ++byte) {
         unsigned crc = byte;
         for (int bit = 0; bit < 8; ++bit)
             crc = (crc & 1) ? (crc >> 1) ^ reflected_polynomial : crc >> 1;
-        table[byte] = static_cast<std::uint16_t>(crc);
+        tables[0][byte] = static_cast<std::uint16_t>(crc);
     }
-    return table;
+    for (std::size_t k = 1; k < crc_step; ++k) {
+        for (unsigned byte = 0; byte < 256; ++byte) {
+            const unsigned before = tables[k - 1][byte];
+            tables[k][byte] = static_cast<std::uint16_t>((before >> 8) ^ tables[0][before & 0xFF]);
+        }
+    }
+    return tables;
 }
 
-constexpr std::array<std::uint16_t, 256> crc_table = make_crc_table();
+constexpr crc_tables crc_table = make_crc_tables();
+
+std::uint16_t crc_of_byte(std::uint16_t crc, unsigned char byte)
+{
+    return static_cast<std::uint16_t>((crc >> 8) ^ crc_table[0][(crc ^ byte) & 0xFF]);
+}
+
+// The CRC is two bytes wide, so it mixes into the first two bytes of a step.
+std::uint16_t crc_of_step(std::uint16_t crc, const unsigned char* data)
+{
+    return static_cast<std::uint16_t>(crc_table[7][(data[0] ^ crc) & 0xFF] ^ crc_table[6][data[1] ^ (crc >> 8)]
+        ^ crc_table[5][data[2]] ^ crc_table[4][data[3]] ^ crc_table[3][data[4]] ^ crc_table[2][data[5]]
+        ^ crc_table[1][data[6]] ^ crc_table[0][data[7]]);
+}
 
 // Stores the low size bytes of bits at at, least significant first; returns
 // the place after them.
@@ -52,6 +76,37 @@ unsigned char* put_little_endian(unsigned char* at, std::uint32_t bits, std::siz
     for (std::size_t i = 0; i < size; ++i)
         *at++ = static_cast<unsigned char>(bits >> (8 * i));
     return at;
+}
+
+// Rounds to nearest, halves away from zero. The part after the point is
+// exact in a double, so a value just below a half is never taken for one, and
+// no call to the maths library is made once per value.
+std::int64_t rounded(double scaled)
+{
+    const auto whole = static_cast<std::int64_t>(scaled);
+    const double rest = scaled - static_cast<double>(whole);
+    return whole + (rest >= 0.5 ? 1 : 0) - (rest <= -0.5 ? 1 : 0);
+}
+
+// Stores a value of size bytes (1, 2 or 4), least significant first; returns
+// the place after it. A store per size instead of a loop per byte.
+unsigned char* put_value(unsigned char* at, std::uint32_t bits, std::size_t size)
+{
+    switch (size) {
+    case 1:
+        at[0] = static_cast<unsigned char>(bits);
+        return at + 1;
+    case 2:
+        at[0] = static_cast<unsigned char>(bits);
+        at[1] = static_cast<unsigned char>(bits >> 8);
+        return at + 2;
+    default:
+        at[0] = static_cast<unsigned char>(bits);
+        at[1] = static_cast<unsigned char>(bits >> 8);
+        at[2] = static_cast<unsigned char>(bits >> 16);
+        at[3] = static_cast<unsigned char>(bits >> 24);
+        return at + 4;
+    }
 }
 
 std::uint32_t low_bytes_mask(std::size_t size)
@@ -85,19 +140,23 @@ fit_raw_value fit_encode(const fit_field& field, double value)
     const fit_base_type& type = field.type;
     if (std::isnan(value))
         return { type.invalid, false };
-    // Compared as a real number first, so that a value far out of range (or
-    // infinite) is never converted to an integer that cannot hold it.
-    const double raw = std::round((value - field.offset) * field.scale);
-    if (!(raw >= static_cast<double>(type.lowest) && raw <= static_cast<double>(type.highest)))
+    // A value far out of range, or infinite, is turned away before it is
+    // converted to an integer that could not hold it.
+    const double scaled = (value - field.offset) * field.scale;
+    if (!(scaled > static_cast<double>(type.lowest) - 1 && scaled < static_cast<double>(type.highest) + 1))
         return { type.invalid, true };
-    const auto whole = static_cast<std::int64_t>(raw);
+    const std::int64_t whole = rounded(scaled);
+    if (whole < type.lowest || whole > type.highest)
+        return { type.invalid, true };
     return { static_cast<std::uint32_t>(whole) & low_bytes_mask(type.size), false };
 }
 
 std::uint16_t fit_crc(std::uint16_t crc, const unsigned char* data, std::size_t size)
 {
-    for (std::size_t i = 0; i < size; ++i)
-        crc = static_cast<std::uint16_t>((crc >> 8) ^ crc_table[(crc ^ data[i]) & 0xFF]);
+    for (; size >= crc_step; size -= crc_step, data += crc_step)
+        crc = crc_of_step(crc, data);
+    for (; size > 0; --size)
+        crc = crc_of_byte(crc, *data++);
     return crc;
 }
 
@@ -140,13 +199,10 @@ void fit_encoder::define(int local_type, const fit_layout& layout)
     defined_types |= 1u << local_type;
 }
 
-// The hot path: one call per sample. The message is built on the stack and
-// handed to the buffer whole.
-int fit_encoder::write(int local_type, const double* values)
+// The hot path: one call per sample, with nothing but the message's own
+// bytes written, so that threads can share the work.
+int fit_encode_data(const fit_layout& layout, int local_type, const double* values, unsigned char* message)
 {
-    assert(local_type >= 0 && local_type < fit_local_types && (defined_types >> local_type & 1));
-    const fit_layout& layout = layouts[static_cast<std::size_t>(local_type)];
-    unsigned char message[longest_message];
     unsigned char* at = message;
     *at++ = static_cast<unsigned char>(local_type);
     int cannot_be_held = 0;
@@ -154,10 +210,24 @@ int fit_encoder::write(int local_type, const double* values)
         const fit_field& field = layout.field(i);
         const fit_raw_value raw = fit_encode(field, values[i]);
         cannot_be_held += raw.cannot_be_held ? 1 : 0;
-        at = put_little_endian(at, raw.bits, field.type.size);
+        at = put_value(at, raw.bits, field.type.size);
     }
-    put(message, static_cast<std::size_t>(at - message));
     return cannot_be_held;
+}
+
+int fit_encoder::write(int local_type, const double* values)
+{
+    assert(local_type >= 0 && local_type < fit_local_types && (defined_types >> local_type & 1));
+    const fit_layout& layout = layouts[static_cast<std::size_t>(local_type)];
+    unsigned char message[longest_message];
+    const int cannot_be_held = fit_encode_data(layout, local_type, values, message);
+    put(message, layout.data_size());
+    return cannot_be_held;
+}
+
+void fit_encoder::write_encoded(const unsigned char* messages, std::size_t size)
+{
+    put(messages, size);
 }
 
 bool fit_encoder::finish()

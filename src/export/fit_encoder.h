@@ -69,12 +69,19 @@ struct fit_raw_value {
 // value but counts as absent.
 fit_raw_value fit_encode(const fit_field& field, double value);
 
+// Encodes a data message of local_type in this layout, one value per field
+// in its order, into message, which has room for layout.data_size() bytes.
+// Returns how many of the values cannot be held. It touches nothing else, so
+// threads can encode messages side by side for fit_encoder::write_encoded.
+int fit_encode_data(const fit_layout& layout, int local_type, const double* values, unsigned char* message);
+
 // The FIT CRC of size bytes, continued from crc (0 before the first byte).
 std::uint16_t fit_crc(std::uint16_t crc, const unsigned char* data, std::size_t size);
 
 class fit_encoder {
 public:
-    // An encoder that writes to out; the caller flushes out and checks it.
+    // An encoder that writes to target; the caller flushes target and checks
+    // that it took everything.
     explicit fit_encoder(output_buffer& target)
         : out(target)
     {
@@ -92,6 +99,9 @@ public:
     // per field of its layout, in that order. Returns how many of the values
     // cannot be held.
     int write(int local_type, const double* values);
+    // Writes data messages that fit_encode_data encoded, in order, for local
+    // types defined here with the same layouts.
+    void write_encoded(const unsigned char* messages, std::size_t size);
     // Writes the file CRC. Returns false when the messages written since
     // begin do not add up to the size it announced, so the file is broken.
     bool finish();
