@@ -68,7 +68,7 @@ bool is_signed(std::uint8_t base_type)
 
 std::int64_t as_raw(std::uint64_t bits, std::size_t size, std::uint8_t base_type)
 {
-    if (!is_signed(base_type) || size == 8)
+    if (!is_signed(base_type) || size == 0 || size >= 8)
         return static_cast<std::int64_t>(bits);
     const std::uint64_t sign = std::uint64_t { 1 } << (8 * size - 1);
     return static_cast<std::int64_t>((bits ^ sign) - sign);
@@ -210,7 +210,7 @@ std::optional<std::int64_t> fit_read_message::raw(int field_number) const
 std::string read_fit(const std::string& bytes, fit_read_file& file)
 {
     file = fit_read_file {};
-    const std::string header_fault = read_header(bytes, file);
+    std::string header_fault = read_header(bytes, file);
     if (!header_fault.empty())
         return header_fault;
     const std::size_t data_end = header_size + file.data_size;
