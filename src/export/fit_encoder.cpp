@@ -69,15 +69,6 @@ std::uint16_t crc_of_step(std::uint16_t crc, const unsigned char* data)
         ^ crc_table[1][data[6]] ^ crc_table[0][data[7]]);
 }
 
-// Stores the low size bytes of bits at at, least significant first; returns
-// the place after them.
-unsigned char* put_little_endian(unsigned char* at, std::uint32_t bits, std::size_t size)
-{
-    for (std::size_t i = 0; i < size; ++i)
-        *at++ = static_cast<unsigned char>(bits >> (8 * i));
-    return at;
-}
-
 // Rounds to nearest, halves away from zero. The part after the point is
 // exact in a double, so a value just below a half is never taken for one, and
 // no call to the maths library is made once per value.
@@ -88,8 +79,9 @@ std::int64_t rounded(double scaled)
     return whole + (rest >= 0.5 ? 1 : 0) - (rest <= -0.5 ? 1 : 0);
 }
 
-// Stores a value of size bytes (1, 2 or 4), least significant first; returns
-// the place after it. A store per size instead of a loop per byte.
+// Stores the low size bytes (1, 2 or 4) of bits at at, least significant
+// first; returns the place after them. A store per size instead of a loop per
+// byte.
 unsigned char* put_value(unsigned char* at, std::uint32_t bits, std::size_t size)
 {
     switch (size) {
@@ -168,10 +160,10 @@ bool fit_encoder::begin(std::uint64_t data_size)
     unsigned char* at = header;
     *at++ = static_cast<unsigned char>(fit_header_size);
     *at++ = protocol_version;
-    at = put_little_endian(at, fit_profile_version, 2);
-    at = put_little_endian(at, static_cast<std::uint32_t>(data_size), 4);
+    at = put_value(at, fit_profile_version, 2);
+    at = put_value(at, static_cast<std::uint32_t>(data_size), 4);
     at = std::copy_n(".FIT", 4, at);
-    put_little_endian(at, fit_crc(0, header, header_crc_offset), 2);
+    put_value(at, fit_crc(0, header, header_crc_offset), 2);
     put(header, fit_header_size);
     announced = data_size;
     written = 0;
@@ -186,7 +178,7 @@ void fit_encoder::define(int local_type, const fit_layout& layout)
     *at++ = static_cast<unsigned char>(definition_flag | local_type);
     *at++ = 0;
     *at++ = little_endian;
-    at = put_little_endian(at, layout.global_message(), 2);
+    at = put_value(at, layout.global_message(), 2);
     *at++ = static_cast<unsigned char>(layout.field_count());
     for (int i = 0; i < layout.field_count(); ++i) {
         const fit_field& field = layout.field(i);
@@ -233,7 +225,7 @@ void fit_encoder::write_encoded(const unsigned char* messages, std::size_t size)
 bool fit_encoder::finish()
 {
     unsigned char bytes[fit_crc_size];
-    put_little_endian(bytes, crc, fit_crc_size);
+    put_value(bytes, crc, fit_crc_size);
     out.write(reinterpret_cast<const char*>(bytes), fit_crc_size);
     return written == announced;
 }
