@@ -1,8 +1,10 @@
 // Micro benchmarks of the paths that every sample of a join goes through:
-// reading an [HRData] row, writing one, and the power smoothing. Each reports
-// its cost per row or sample beside the time of a whole iteration.
+// reading an [HRData] row, writing one, the power smoothing, and encoding a
+// FIT record. Each reports its cost per row or sample beside the time of a
+// whole iteration.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +13,9 @@
 #include <vector>
 
 #include "console.h"
+#include "fit_encoder.h"
 #include "hrm_reader.h"
+#include "output_buffer.h"
 #include "recording.h"
 #include "ride_model.h"
 #include "smoothing.h"
@@ -145,5 +149,44 @@ BENCHMARK(smooth_power)
     ->Args({1 << 20, 50000})
     ->Args({1 << 20, 2000000000})
     ->Unit(benchmark::kMillisecond);
+
+// Takes every piece and keeps nothing, so that only the encoding is timed.
+class discarding_sink final : public output_sink {
+public:
+    bool take(const char*, std::size_t) override { return true; }
+};
+
+// A record of every series per sample, as a workout file holds them, with
+// the values in the units of the fields.
+void encode_fit_record(benchmark::State& state)
+{
+    fit_layout record(fit_record::message);
+    for (const fit_field& field : { fit_record::timestamp, fit_record::heart_rate, fit_record::cadence,
+             fit_record::enhanced_speed, fit_record::speed, fit_record::enhanced_altitude, fit_record::altitude,
+             fit_record::power, fit_record::distance })
+        record.add(field);
+    std::vector<std::array<double, 9>> values;
+    double distance = 0;
+    for (const ride_sample& s : ride_samples(rows_per_record)) {
+        const double speed = s.speed / 36.0;
+        values.push_back({ 1e9 + static_cast<double>(values.size()), static_cast<double>(s.heart_rate),
+            static_cast<double>(s.cadence), speed, speed, static_cast<double>(s.altitude),
+            static_cast<double>(s.altitude), static_cast<double>(s.power), distance });
+        distance += speed;
+    }
+    discarding_sink sink;
+    output_buffer out(sink, 1 << 16);
+    fit_encoder encoder(out);
+    encoder.define(0, record);
+    int cannot_be_held = 0;
+    for (auto _ : state) {
+        for (const auto& sample : values)
+            cannot_be_held += encoder.write(0, sample.data());
+    }
+    benchmark::DoNotOptimize(cannot_be_held);
+    state.SetItemsProcessed(state.iterations() * rows_per_record);
+    state.counters["per_record"] = per_item(rows_per_record);
+}
+BENCHMARK(encode_fit_record);
 
 } // namespace

@@ -1,0 +1,240 @@
+#include "fit_encoder.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+namespace {
+
+// A message begins with one byte: this flag marks a definition, and the low
+// four bits name the local type.
+constexpr unsigned char definition_flag = 0x40;
+
+// A definition holds its header byte, a reserved byte, the byte order, the
+// global message number (two bytes) and the field count; then three bytes a
+// field: its number, its size and its base type.
+constexpr std::size_t definition_head_size = 6;
+constexpr std::size_t definition_field_size = 3;
+constexpr unsigned char little_endian = 0;
+
+// The header's protocol version, 2.0, as major and minor nibbles.
+constexpr unsigned char protocol_version = 0x20;
+// The header's CRC covers the bytes before it.
+constexpr std::size_t header_crc_offset = 12;
+
+// Each value is one of the four-byte types at most.
+constexpr std::size_t longest_value = 4;
+constexpr std::size_t longest_message
+    = std::max(definition_head_size + definition_field_size * most_fit_fields, 1 + longest_value * most_fit_fields);
+
+// The CRC is the reflected one of the polynomial 0x8005 that starts at 0.
+// It is taken eight bytes at a time: table k holds what a byte does to the
+// CRC when k more bytes follow it, so the eight lookups of a step do not wait
+// for each other, and a file of millions of records is not held up by its
+// CRC.
+constexpr std::uint16_t reflected_polynomial = 0xA001;
+constexpr std::size_t crc_step = 8;
+using crc_tables = std::array<std::array<std::uint16_t, 256>, crc_step>;
+
+constexpr crc_tables make_crc_tables()
+{
+    crc_tables tables {};
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        unsigned crc = byte;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1) ? (crc >> 1) ^ reflected_polynomial : crc >> 1;
+        tables[0][byte] = static_cast<std::uint16_t>(crc);
+    }
+    for (std::size_t k = 1; k < crc_step; ++k) {
+        for (unsigned byte = 0; byte < 256; ++byte) {
+            const unsigned before = tables[k - 1][byte];
+            tables[k][byte] = static_cast<std::uint16_t>((before >> 8) ^ tables[0][before & 0xFF]);
+        }
+    }
+    return tables;
+}
+
+constexpr crc_tables crc_table = make_crc_tables();
+
+std::uint16_t crc_of_byte(std::uint16_t crc, unsigned char byte)
+{
+    return static_cast<std::uint16_t>((crc >> 8) ^ crc_table[0][(crc ^ byte) & 0xFF]);
+}
+
+// The CRC is two bytes wide, so it mixes into the first two bytes of a step.
+std::uint16_t crc_of_step(std::uint16_t crc, const unsigned char* data)
+{
+    return static_cast<std::uint16_t>(crc_table[7][(data[0] ^ crc) & 0xFF] ^ crc_table[6][data[1] ^ (crc >> 8)]
+        ^ crc_table[5][data[2]] ^ crc_table[4][data[3]] ^ crc_table[3][data[4]] ^ crc_table[2][data[5]]
+        ^ crc_table[1][data[6]] ^ crc_table[0][data[7]]);
+}
+
+// Rounds to nearest, halves away from zero. The part after the point is
+// exact in a double, so a value just below a half is never taken for one, and
+// no call to the maths library is made once per value.
+std::int64_t rounded(double scaled)
+{
+    const auto whole = static_cast<std::int64_t>(scaled);
+    const double rest = scaled - static_cast<double>(whole);
+    return whole + (rest >= 0.5 ? 1 : 0) - (rest <= -0.5 ? 1 : 0);
+}
+
+// Stores the low size bytes (1, 2 or 4) of bits at at, least significant
+// first; returns the place after them. A store per size instead of a loop per
+// byte.
+unsigned char* put_value(unsigned char* at, std::uint32_t bits, std::size_t size)
+{
+    switch (size) {
+    case 1:
+        at[0] = static_cast<unsigned char>(bits);
+        return at + 1;
+    case 2:
+        at[0] = static_cast<unsigned char>(bits);
+        at[1] = static_cast<unsigned char>(bits >> 8);
+        return at + 2;
+    default:
+        at[0] = static_cast<unsigned char>(bits);
+        at[1] = static_cast<unsigned char>(bits >> 8);
+        at[2] = static_cast<unsigned char>(bits >> 16);
+        at[3] = static_cast<unsigned char>(bits >> 24);
+        return at + 4;
+    }
+}
+
+std::uint32_t low_bytes_mask(std::size_t size)
+{
+    return size >= 4 ? 0xFFFFFFFFu : (1u << (8 * size)) - 1;
+}
+
+} // namespace
+
+void fit_layout::add(const fit_field& field)
+{
+    assert(count < most_fit_fields);
+    if (count == most_fit_fields)
+        return;
+    fields[static_cast<std::size_t>(count++)] = field;
+    value_bytes += field.type.size;
+}
+
+std::size_t fit_layout::definition_size() const
+{
+    return definition_head_size + definition_field_size * static_cast<std::size_t>(count);
+}
+
+std::size_t fit_layout::data_size() const
+{
+    return 1 + value_bytes;
+}
+
+fit_raw_value fit_encode(const fit_field& field, double value)
+{
+    const fit_base_type& type = field.type;
+    if (std::isnan(value))
+        return { type.invalid, false };
+    // A value far out of range, or infinite, is turned away before it is
+    // converted to an integer that could not hold it.
+    const double scaled = (value - field.offset) * field.scale;
+    if (!(scaled > static_cast<double>(type.lowest) - 1 && scaled < static_cast<double>(type.highest) + 1))
+        return { type.invalid, true };
+    const std::int64_t whole = rounded(scaled);
+    if (whole < type.lowest || whole > type.highest)
+        return { type.invalid, true };
+    return { static_cast<std::uint32_t>(whole) & low_bytes_mask(type.size), false };
+}
+
+std::uint16_t fit_crc(std::uint16_t crc, const unsigned char* data, std::size_t size)
+{
+    for (; size >= crc_step; size -= crc_step, data += crc_step)
+        crc = crc_of_step(crc, data);
+    for (; size > 0; --size)
+        crc = crc_of_byte(crc, *data++);
+    return crc;
+}
+
+bool fit_encoder::begin(std::uint64_t data_size)
+{
+    if (data_size > 0xFFFFFFFF)
+        return false;
+    unsigned char header[fit_header_size];
+    unsigned char* at = header;
+    *at++ = static_cast<unsigned char>(fit_header_size);
+    *at++ = protocol_version;
+    at = put_value(at, fit_profile_version, 2);
+    at = put_value(at, static_cast<std::uint32_t>(data_size), 4);
+    at = std::copy_n(".FIT", 4, at);
+    put_value(at, fit_crc(0, header, header_crc_offset), 2);
+    put(header, fit_header_size);
+    announced = data_size;
+    written = 0;
+    return true;
+}
+
+void fit_encoder::define(int local_type, const fit_layout& layout)
+{
+    assert(local_type >= 0 && local_type < fit_local_types);
+    unsigned char message[longest_message];
+    unsigned char* at = message;
+    *at++ = static_cast<unsigned char>(definition_flag | local_type);
+    *at++ = 0;
+    *at++ = little_endian;
+    at = put_value(at, layout.global_message(), 2);
+    *at++ = static_cast<unsigned char>(layout.field_count());
+    for (int i = 0; i < layout.field_count(); ++i) {
+        const fit_field& field = layout.field(i);
+        *at++ = field.number;
+        *at++ = field.type.size;
+        *at++ = field.type.number;
+    }
+    put(message, static_cast<std::size_t>(at - message));
+    layouts[static_cast<std::size_t>(local_type)] = layout;
+    defined_types |= 1u << local_type;
+}
+
+// The hot path: one call per sample, with nothing but the message's own
+// bytes written, so that threads can share the work.
+int fit_encode_data(const fit_layout& layout, int local_type, const double* values, unsigned char* message)
+{
+    unsigned char* at = message;
+    *at++ = static_cast<unsigned char>(local_type);
+    int cannot_be_held = 0;
+    for (int i = 0; i < layout.field_count(); ++i) {
+        const fit_field& field = layout.field(i);
+        const fit_raw_value raw = fit_encode(field, values[i]);
+        cannot_be_held += raw.cannot_be_held ? 1 : 0;
+        at = put_value(at, raw.bits, field.type.size);
+    }
+    return cannot_be_held;
+}
+
+int fit_encoder::write(int local_type, const double* values)
+{
+    assert(local_type >= 0 && local_type < fit_local_types && (defined_types >> local_type & 1));
+    const fit_layout& layout = layouts[static_cast<std::size_t>(local_type)];
+    unsigned char message[longest_message];
+    const int cannot_be_held = fit_encode_data(layout, local_type, values, message);
+    put(message, layout.data_size());
+    return cannot_be_held;
+}
+
+void fit_encoder::write_encoded(const unsigned char* messages, std::size_t size)
+{
+    put(messages, size);
+}
+
+bool fit_encoder::finish()
+{
+    unsigned char bytes[fit_crc_size];
+    put_value(bytes, crc, fit_crc_size);
+    out.write(reinterpret_cast<const char*>(bytes), fit_crc_size);
+    return written == announced;
+}
+
+// Every byte of the file before its CRC, the header included, goes through
+// here, so the file CRC is ready when the last message is written.
+void fit_encoder::put(const unsigned char* bytes, std::size_t size)
+{
+    crc = fit_crc(crc, bytes, size);
+    written += size;
+    out.write(reinterpret_cast<const char*>(bytes), size);
+}

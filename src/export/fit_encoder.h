@@ -1,0 +1,118 @@
+// Writing a FIT file into an output buffer as a stream: the file header, the
+// definition and data messages, and the file CRC, computed as the bytes go
+// by. The output cannot be sought back, so the size of the messages is
+// announced in the header before any of them: a layout tells the size of
+// its definition and of each of its data messages, for the writer to add up.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+
+#include "fit_profile.h"
+#include "output_buffer.h"
+
+// The bytes of the file header and of the file CRC around the messages.
+constexpr std::size_t fit_header_size = 14;
+constexpr std::size_t fit_crc_size = 2;
+
+// The local message types a file can use at once, 0 to 15.
+constexpr int fit_local_types = 16;
+
+// The most fields one layout holds.
+constexpr int most_fit_fields = 32;
+
+// A value that is not there: written as its field's invalid value, and not
+// counted as a value that cannot be held.
+constexpr double fit_no_value = std::numeric_limits<double>::quiet_NaN();
+
+// The fields of one kind of message, in the order in which their values are
+// given and written.
+class fit_layout {
+public:
+    fit_layout() = default;
+    explicit fit_layout(std::uint16_t global_message)
+        : message(global_message)
+    {
+    }
+
+    // Adds a field after those already there; a layout holds at most
+    // most_fit_fields.
+    void add(const fit_field& field);
+
+    std::uint16_t global_message() const { return message; }
+    int field_count() const { return count; }
+    const fit_field& field(int index) const { return fields[static_cast<std::size_t>(index)]; }
+
+    // The bytes of the definition message that announces this layout.
+    std::size_t definition_size() const;
+    // The bytes of each data message in this layout.
+    std::size_t data_size() const;
+
+private:
+    std::uint16_t message = 0;
+    int count = 0;
+    std::size_t value_bytes = 0;
+    std::array<fit_field, most_fit_fields> fields {};
+};
+
+// A value as its field stores it.
+struct fit_raw_value {
+    std::uint32_t bits; // as many bytes as the field's type has
+    bool cannot_be_held; // the value was there, and bits hold the invalid value instead
+};
+
+// The value at its field's scale and offset, rounded to nearest (halves away
+// from zero). A value outside the type's range, or one that would be stored
+// as the invalid value, cannot be held; fit_no_value is stored as the invalid
+// value but counts as absent.
+fit_raw_value fit_encode(const fit_field& field, double value);
+
+// Encodes a data message of local_type in this layout, one value per field
+// in its order, into message, which has room for layout.data_size() bytes.
+// Returns how many of the values cannot be held. It touches nothing else, so
+// threads can encode messages side by side for fit_encoder::write_encoded.
+int fit_encode_data(const fit_layout& layout, int local_type, const double* values, unsigned char* message);
+
+// The FIT CRC of size bytes, continued from crc (0 before the first byte).
+std::uint16_t fit_crc(std::uint16_t crc, const unsigned char* data, std::size_t size);
+
+class fit_encoder {
+public:
+    // An encoder that writes to target; the caller flushes target and checks
+    // that it took everything.
+    explicit fit_encoder(output_buffer& target)
+        : out(target)
+    {
+    }
+    fit_encoder(const fit_encoder&) = delete;
+    fit_encoder& operator=(const fit_encoder&) = delete;
+
+    // Writes the file header for messages of data_size bytes in all. Returns
+    // false, and writes nothing, when a FIT file cannot hold that many.
+    bool begin(std::uint64_t data_size);
+    // Writes the definition message that gives local_type (0 to 15) this
+    // layout, for the data messages after it.
+    void define(int local_type, const fit_layout& layout);
+    // Writes a data message of local_type, which must be defined: one value
+    // per field of its layout, in that order. Returns how many of the values
+    // cannot be held.
+    int write(int local_type, const double* values);
+    // Writes data messages that fit_encode_data encoded, in order, for local
+    // types defined here with the same layouts.
+    void write_encoded(const unsigned char* messages, std::size_t size);
+    // Writes the file CRC. Returns false when the messages written since
+    // begin do not add up to the size it announced, so the file is broken.
+    bool finish();
+
+private:
+    void put(const unsigned char* bytes, std::size_t size);
+
+    output_buffer& out;
+    std::uint16_t crc = 0;
+    std::uint64_t announced = 0;
+    std::uint64_t written = 0;
+    std::array<fit_layout, fit_local_types> layouts {};
+    unsigned defined_types = 0; // a bit for each local type defined
+};
