@@ -161,17 +161,17 @@ public:
 void encode_fit_record(benchmark::State& state)
 {
     fit_layout record(fit_record::message);
-    for (const fit_field& field : { fit_record::timestamp, fit_record::heart_rate, fit_record::cadence,
+    for (const fit_field& field : {fit_record::timestamp, fit_record::heart_rate, fit_record::cadence,
              fit_record::enhanced_speed, fit_record::speed, fit_record::enhanced_altitude, fit_record::altitude,
-             fit_record::power, fit_record::distance })
+             fit_record::power, fit_record::distance})
         record.add(field);
     std::vector<std::array<double, 9>> values;
     double distance = 0;
     for (const ride_sample& s : ride_samples(rows_per_record)) {
         const double speed = s.speed / 36.0;
-        values.push_back({ 1e9 + static_cast<double>(values.size()), static_cast<double>(s.heart_rate),
+        values.push_back({1e9 + static_cast<double>(values.size()), static_cast<double>(s.heart_rate),
             static_cast<double>(s.cadence), speed, speed, static_cast<double>(s.altitude),
-            static_cast<double>(s.altitude), static_cast<double>(s.power), distance });
+            static_cast<double>(s.altitude), static_cast<double>(s.power), distance});
         distance += speed;
     }
     discarding_sink sink;

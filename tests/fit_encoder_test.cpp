@@ -27,9 +27,9 @@ protected:
     }
 
     std::string written;
-    text_sink sink { written };
-    output_buffer out { sink, 4096 };
-    fit_encoder encoder { out };
+    text_sink sink{written};
+    output_buffer out{sink, 4096};
+    fit_encoder encoder{out};
 };
 
 std::string as_bytes(const std::vector<int>& values)
@@ -51,7 +51,7 @@ fit_layout layout_of(std::uint16_t message, const std::vector<fit_field>& fields
 // A field of each base type, with no scale or offset.
 fit_field plain_field(const fit_base_type& type)
 {
-    return { 1, type, 1, 0 };
+    return {1, type, 1, 0};
 }
 
 struct encoding_case {
@@ -67,85 +67,85 @@ constexpr double infinity = std::numeric_limits<double>::infinity();
 const encoding_case encoding_cases[] = {
     // Each base type at both ends of its range, at its invalid value and one
     // past each end.
-    { "enum lowest", plain_field(fit_enum), 0, 0x00, false },
-    { "enum highest", plain_field(fit_enum), 254, 0xFE, false },
-    { "enum invalid", plain_field(fit_enum), 255, 0xFF, true },
-    { "enum below", plain_field(fit_enum), -1, 0xFF, true },
-    { "sint8 lowest", plain_field(fit_sint8), -128, 0x80, false },
-    { "sint8 minus one", plain_field(fit_sint8), -1, 0xFF, false },
-    { "sint8 highest", plain_field(fit_sint8), 126, 0x7E, false },
-    { "sint8 invalid", plain_field(fit_sint8), 127, 0x7F, true },
-    { "sint8 below", plain_field(fit_sint8), -129, 0x7F, true },
-    { "uint8 lowest", plain_field(fit_uint8), 0, 0x00, false },
-    { "uint8 highest", plain_field(fit_uint8), 254, 0xFE, false },
-    { "uint8 invalid", plain_field(fit_uint8), 255, 0xFF, true },
-    { "uint8 above", plain_field(fit_uint8), 256, 0xFF, true },
-    { "uint8 below", plain_field(fit_uint8), -1, 0xFF, true },
-    { "sint16 lowest", plain_field(fit_sint16), -32768, 0x8000, false },
-    { "sint16 highest", plain_field(fit_sint16), 32766, 0x7FFE, false },
-    { "sint16 invalid", plain_field(fit_sint16), 32767, 0x7FFF, true },
-    { "sint16 below", plain_field(fit_sint16), -32769, 0x7FFF, true },
-    { "uint16 highest", plain_field(fit_uint16), 65534, 0xFFFE, false },
-    { "uint16 invalid", plain_field(fit_uint16), 65535, 0xFFFF, true },
-    { "uint16 below", plain_field(fit_uint16), -1, 0xFFFF, true },
-    { "sint32 lowest", plain_field(fit_sint32), -2147483648.0, 0x80000000, false },
-    { "sint32 highest", plain_field(fit_sint32), 2147483646, 0x7FFFFFFE, false },
-    { "sint32 invalid", plain_field(fit_sint32), 2147483647, 0x7FFFFFFF, true },
-    { "sint32 below", plain_field(fit_sint32), -2147483649.0, 0x7FFFFFFF, true },
-    { "uint32 highest", plain_field(fit_uint32), 4294967294.0, 0xFFFFFFFE, false },
-    { "uint32 invalid", plain_field(fit_uint32), 4294967295.0, 0xFFFFFFFF, true },
-    { "uint32 above", plain_field(fit_uint32), 4294967296.0, 0xFFFFFFFF, true },
-    { "uint32 below", plain_field(fit_uint32), -1, 0xFFFFFFFF, true },
+    {"enum lowest", plain_field(fit_enum), 0, 0x00, false},
+    {"enum highest", plain_field(fit_enum), 254, 0xFE, false},
+    {"enum invalid", plain_field(fit_enum), 255, 0xFF, true},
+    {"enum below", plain_field(fit_enum), -1, 0xFF, true},
+    {"sint8 lowest", plain_field(fit_sint8), -128, 0x80, false},
+    {"sint8 minus one", plain_field(fit_sint8), -1, 0xFF, false},
+    {"sint8 highest", plain_field(fit_sint8), 126, 0x7E, false},
+    {"sint8 invalid", plain_field(fit_sint8), 127, 0x7F, true},
+    {"sint8 below", plain_field(fit_sint8), -129, 0x7F, true},
+    {"uint8 lowest", plain_field(fit_uint8), 0, 0x00, false},
+    {"uint8 highest", plain_field(fit_uint8), 254, 0xFE, false},
+    {"uint8 invalid", plain_field(fit_uint8), 255, 0xFF, true},
+    {"uint8 above", plain_field(fit_uint8), 256, 0xFF, true},
+    {"uint8 below", plain_field(fit_uint8), -1, 0xFF, true},
+    {"sint16 lowest", plain_field(fit_sint16), -32768, 0x8000, false},
+    {"sint16 highest", plain_field(fit_sint16), 32766, 0x7FFE, false},
+    {"sint16 invalid", plain_field(fit_sint16), 32767, 0x7FFF, true},
+    {"sint16 below", plain_field(fit_sint16), -32769, 0x7FFF, true},
+    {"uint16 highest", plain_field(fit_uint16), 65534, 0xFFFE, false},
+    {"uint16 invalid", plain_field(fit_uint16), 65535, 0xFFFF, true},
+    {"uint16 below", plain_field(fit_uint16), -1, 0xFFFF, true},
+    {"sint32 lowest", plain_field(fit_sint32), -2147483648.0, 0x80000000, false},
+    {"sint32 highest", plain_field(fit_sint32), 2147483646, 0x7FFFFFFE, false},
+    {"sint32 invalid", plain_field(fit_sint32), 2147483647, 0x7FFFFFFF, true},
+    {"sint32 below", plain_field(fit_sint32), -2147483649.0, 0x7FFFFFFF, true},
+    {"uint32 highest", plain_field(fit_uint32), 4294967294.0, 0xFFFFFFFE, false},
+    {"uint32 invalid", plain_field(fit_uint32), 4294967295.0, 0xFFFFFFFF, true},
+    {"uint32 above", plain_field(fit_uint32), 4294967296.0, 0xFFFFFFFF, true},
+    {"uint32 below", plain_field(fit_uint32), -1, 0xFFFFFFFF, true},
     // The z types keep 0 for "no value" and hold their top value.
-    { "uint8z invalid", plain_field(fit_uint8z), 0, 0x00, true },
-    { "uint8z lowest", plain_field(fit_uint8z), 1, 0x01, false },
-    { "uint8z highest", plain_field(fit_uint8z), 255, 0xFF, false },
-    { "uint8z above", plain_field(fit_uint8z), 256, 0x00, true },
-    { "uint16z invalid", plain_field(fit_uint16z), 0, 0x0000, true },
-    { "uint16z highest", plain_field(fit_uint16z), 65535, 0xFFFF, false },
-    { "uint16z above", plain_field(fit_uint16z), 65536, 0x0000, true },
-    { "uint32z invalid", plain_field(fit_uint32z), 0, 0x00000000, true },
-    { "uint32z highest", plain_field(fit_uint32z), 4294967295.0, 0xFFFFFFFF, false },
-    { "uint32z above", plain_field(fit_uint32z), 4294967296.0, 0x00000000, true },
+    {"uint8z invalid", plain_field(fit_uint8z), 0, 0x00, true},
+    {"uint8z lowest", plain_field(fit_uint8z), 1, 0x01, false},
+    {"uint8z highest", plain_field(fit_uint8z), 255, 0xFF, false},
+    {"uint8z above", plain_field(fit_uint8z), 256, 0x00, true},
+    {"uint16z invalid", plain_field(fit_uint16z), 0, 0x0000, true},
+    {"uint16z highest", plain_field(fit_uint16z), 65535, 0xFFFF, false},
+    {"uint16z above", plain_field(fit_uint16z), 65536, 0x0000, true},
+    {"uint32z invalid", plain_field(fit_uint32z), 0, 0x00000000, true},
+    {"uint32z highest", plain_field(fit_uint32z), 4294967295.0, 0xFFFFFFFF, false},
+    {"uint32z above", plain_field(fit_uint32z), 4294967296.0, 0x00000000, true},
     // Rounding to nearest, halves away from zero, before the range is
     // checked.
-    { "rounded down", plain_field(fit_uint8), 2.4, 2, false },
-    { "half rounded up", plain_field(fit_uint8), 2.5, 3, false },
-    { "just below a half rounded down", plain_field(fit_uint8), 2.4999999999999996, 2, false },
-    { "rounds to the top", plain_field(fit_uint8), 254.4, 0xFE, false },
-    { "rounds to invalid", plain_field(fit_uint8), 254.5, 0xFF, true },
-    { "rounds up to 0", plain_field(fit_uint8), -0.4, 0, false },
-    { "half rounds below 0", plain_field(fit_uint8), -0.5, 0xFF, true },
-    { "negative half away from zero", plain_field(fit_sint8), -2.5, 0xFD, false },
+    {"rounded down", plain_field(fit_uint8), 2.4, 2, false},
+    {"half rounded up", plain_field(fit_uint8), 2.5, 3, false},
+    {"just below a half rounded down", plain_field(fit_uint8), 2.4999999999999996, 2, false},
+    {"rounds to the top", plain_field(fit_uint8), 254.4, 0xFE, false},
+    {"rounds to invalid", plain_field(fit_uint8), 254.5, 0xFF, true},
+    {"rounds up to 0", plain_field(fit_uint8), -0.4, 0, false},
+    {"half rounds below 0", plain_field(fit_uint8), -0.5, 0xFF, true},
+    {"negative half away from zero", plain_field(fit_sint8), -2.5, 0xFD, false},
     // Scales and offsets of the fields the workout file writes.
-    { "speed", fit_record::speed, 8.333, 8333, false },
-    { "speed half a step", fit_record::speed, 1.0625, 1063, false },
-    { "speed highest", fit_record::speed, 65.534, 65534, false },
-    { "speed beyond its field", fit_record::speed, 70, 0xFFFF, true },
-    { "enhanced speed holds it", fit_record::enhanced_speed, 70, 70000, false },
-    { "speed negative", fit_record::speed, -0.001, 0xFFFF, true },
-    { "altitude lowest", fit_record::altitude, -500, 0, false },
-    { "altitude at sea level", fit_record::altitude, 0, 2500, false },
-    { "altitude", fit_record::altitude, 112.4, 3062, false },
-    { "altitude highest", fit_record::altitude, 12606.8, 65534, false },
-    { "altitude beyond its field", fit_record::altitude, 12607, 0xFFFF, true },
-    { "altitude below its field", fit_record::altitude, -500.2, 0xFFFF, true },
-    { "enhanced altitude holds it", fit_record::enhanced_altitude, 12607, 65535, false },
-    { "distance", fit_record::distance, 25.944, 2594, false },
-    { "distance highest", fit_record::distance, 42949672.94, 4294967294, false },
-    { "distance beyond its field", fit_record::distance, 42949672.95, 0xFFFFFFFF, true },
-    { "elapsed time", fit_lap::total_elapsed_time, 3600.0004, 3600000, false },
-    { "timestamp", fit_record::timestamp, 1079197530, 1079197530, false },
-    { "heart rate highest", fit_record::heart_rate, 254, 254, false },
-    { "heart rate too high", fit_record::heart_rate, 300, 0xFF, true },
-    { "power negative", fit_record::power, -5, 0xFFFF, true },
+    {"speed", fit_record::speed, 8.333, 8333, false},
+    {"speed half a step", fit_record::speed, 1.0625, 1063, false},
+    {"speed highest", fit_record::speed, 65.534, 65534, false},
+    {"speed beyond its field", fit_record::speed, 70, 0xFFFF, true},
+    {"enhanced speed holds it", fit_record::enhanced_speed, 70, 70000, false},
+    {"speed negative", fit_record::speed, -0.001, 0xFFFF, true},
+    {"altitude lowest", fit_record::altitude, -500, 0, false},
+    {"altitude at sea level", fit_record::altitude, 0, 2500, false},
+    {"altitude", fit_record::altitude, 112.4, 3062, false},
+    {"altitude highest", fit_record::altitude, 12606.8, 65534, false},
+    {"altitude beyond its field", fit_record::altitude, 12607, 0xFFFF, true},
+    {"altitude below its field", fit_record::altitude, -500.2, 0xFFFF, true},
+    {"enhanced altitude holds it", fit_record::enhanced_altitude, 12607, 65535, false},
+    {"distance", fit_record::distance, 25.944, 2594, false},
+    {"distance highest", fit_record::distance, 42949672.94, 4294967294, false},
+    {"distance beyond its field", fit_record::distance, 42949672.95, 0xFFFFFFFF, true},
+    {"elapsed time", fit_lap::total_elapsed_time, 3600.0004, 3600000, false},
+    {"timestamp", fit_record::timestamp, 1079197530, 1079197530, false},
+    {"heart rate highest", fit_record::heart_rate, 254, 254, false},
+    {"heart rate too high", fit_record::heart_rate, 300, 0xFF, true},
+    {"power negative", fit_record::power, -5, 0xFFFF, true},
     // An absent value is stored as invalid and not counted; one that is not
     // finite is counted.
-    { "uint8 absent", plain_field(fit_uint8), fit_no_value, 0xFF, false },
-    { "sint16 absent", plain_field(fit_sint16), fit_no_value, 0x7FFF, false },
-    { "uint32z absent", plain_field(fit_uint32z), fit_no_value, 0, false },
-    { "infinite", fit_record::distance, infinity, 0xFFFFFFFF, true },
-    { "minus infinite", fit_record::altitude, -infinity, 0xFFFF, true },
+    {"uint8 absent", plain_field(fit_uint8), fit_no_value, 0xFF, false},
+    {"sint16 absent", plain_field(fit_sint16), fit_no_value, 0x7FFF, false},
+    {"uint32z absent", plain_field(fit_uint32z), fit_no_value, 0, false},
+    {"infinite", fit_record::distance, infinity, 0xFFFFFFFF, true},
+    {"minus infinite", fit_record::altitude, -infinity, 0xFFFF, true},
 };
 
 TEST(fit_encode, each_value_is_stored_at_its_scale_and_offset_or_as_invalid)
@@ -167,7 +167,7 @@ TEST(fit_crc, gives_the_check_value_of_its_kind_and_continues_across_pieces)
     EXPECT_EQ(fit_crc(fit_crc(0, data, 4), data + 4, 5), 0xBB3D);
     // Bytes followed by their own CRC, least significant byte first, have
     // the CRC 0: what a reader checks a whole file with.
-    const unsigned char with_crc[] = { '1', '2', '3', '4', '5', '6', '7', '8', '9', 0x3D, 0xBB };
+    const unsigned char with_crc[] = {'1', '2', '3', '4', '5', '6', '7', '8', '9', 0x3D, 0xBB};
     EXPECT_EQ(fit_crc(0, with_crc, sizeof with_crc), 0);
 }
 
@@ -208,18 +208,18 @@ struct size_case {
 TEST_F(fit_encoder_test, each_message_has_the_size_its_layout_tells)
 {
     const size_case cases[] = {
-        { "no field", fit_layout(fit_event::message), 6, 1 },
-        { "one byte", layout_of(fit_event::message, { fit_event::event }), 9, 2 },
-        { "file_id",
+        {"no field", fit_layout(fit_event::message), 6, 1},
+        {"one byte", layout_of(fit_event::message, {fit_event::event}), 9, 2},
+        {"file_id",
             layout_of(fit_file_id::message,
-                { fit_file_id::type, fit_file_id::manufacturer, fit_file_id::product, fit_file_id::time_created }),
-            18, 10 },
-        { "full record",
+                {fit_file_id::type, fit_file_id::manufacturer, fit_file_id::product, fit_file_id::time_created}),
+            18, 10},
+        {"full record",
             layout_of(fit_record::message,
-                { fit_record::timestamp, fit_record::heart_rate, fit_record::cadence, fit_record::enhanced_speed,
+                {fit_record::timestamp, fit_record::heart_rate, fit_record::cadence, fit_record::enhanced_speed,
                     fit_record::speed, fit_record::enhanced_altitude, fit_record::altitude, fit_record::power,
-                    fit_record::distance }),
-            33, 25 },
+                    fit_record::distance}),
+            33, 25},
     };
     const std::vector<double> values(most_fit_fields, 1.0);
     for (const size_case& row : cases) {
@@ -239,36 +239,36 @@ TEST_F(fit_encoder_test, each_message_has_the_size_its_layout_tells)
 // 8.333 m/s.
 TEST_F(fit_encoder_test, a_small_file_byte_for_byte)
 {
-    const fit_layout record = layout_of(fit_record::message,
-        { fit_record::timestamp, fit_record::heart_rate, fit_record::altitude, fit_record::speed });
+    const fit_layout record = layout_of(
+        fit_record::message, {fit_record::timestamp, fit_record::heart_rate, fit_record::altitude, fit_record::speed});
     ASSERT_TRUE(encoder.begin(record.definition_size() + record.data_size()));
     encoder.define(0, record);
-    const double values[] = { 1079197530, 150, 112.4, 8.333 };
+    const double values[] = {1079197530, 150, 112.4, 8.333};
     EXPECT_EQ(encoder.write(0, values), 0);
     EXPECT_TRUE(encoder.finish());
     const std::string expected = as_bytes({
         0x0E, 0x20, 0x34, 0x08, 0x1C, 0x00, 0x00, 0x00, '.', 'F', 'I', 'T', 0xBB, 0x36, // header
         0x40, 0x00, 0x00, 0x14, 0x00, 0x04, // definition of local type 0: record, 4 fields
         0xFD, 0x04, 0x86, 0x03, 0x01, 0x02, 0x02, 0x02, 0x84, 0x06, 0x02, 0x84, //
-        0x00, 0x5A, 0x3F, 0x53, 0x40, 0x96, 0xF6, 0x0B, 0x8D, 0x20, // data of local type 0
-        0x01, 0x0F, // file CRC
+        0x00, 0x5A, 0x3F, 0x53, 0x40, 0x96, 0xF6, 0x0B, 0x8D, 0x20,             // data of local type 0
+        0x01, 0x0F,                                                             // file CRC
     });
     EXPECT_EQ(bytes(), expected);
 }
 
 TEST_F(fit_encoder_test, a_data_size_beyond_32_bits_is_refused_before_anything_is_written)
 {
-    EXPECT_FALSE(encoder.begin(std::uint64_t { 0xFFFFFFFF } + 1));
+    EXPECT_FALSE(encoder.begin(std::uint64_t{0xFFFFFFFF} + 1));
     EXPECT_EQ(bytes(), "");
     EXPECT_TRUE(encoder.begin(0xFFFFFFFF));
-    EXPECT_EQ(bytes().substr(4, 4), as_bytes({ 0xFF, 0xFF, 0xFF, 0xFF }));
+    EXPECT_EQ(bytes().substr(4, 4), as_bytes({0xFF, 0xFF, 0xFF, 0xFF}));
 }
 
 TEST(fit_encoder, finish_says_whether_the_messages_add_up_to_the_announced_size)
 {
-    const fit_layout event = layout_of(fit_event::message, { fit_event::event });
+    const fit_layout event = layout_of(fit_event::message, {fit_event::event});
     const double value = fit_event_timer;
-    for (const int messages : { 1, 2, 3 }) {
+    for (const int messages : {1, 2, 3}) {
         SCOPED_TRACE(messages);
         std::string written;
         text_sink sink(written);
@@ -288,13 +288,13 @@ TEST(fit_encoder, finish_says_whether_the_messages_add_up_to_the_announced_size)
 TEST_F(fit_encoder_test, write_counts_the_values_that_cannot_be_held_and_stores_them_as_invalid)
 {
     const fit_layout record = layout_of(fit_record::message,
-        { fit_record::heart_rate, fit_record::cadence, fit_record::speed, fit_record::enhanced_speed,
-            fit_record::power });
+        {fit_record::heart_rate, fit_record::cadence, fit_record::speed, fit_record::enhanced_speed,
+            fit_record::power});
     ASSERT_TRUE(encoder.begin(record.definition_size() + 2 * record.data_size()));
     encoder.define(0, record);
-    const double beyond[] = { 300, fit_no_value, 70, 70, -5 };
+    const double beyond[] = {300, fit_no_value, 70, 70, -5};
     EXPECT_EQ(encoder.write(0, beyond), 3);
-    const double held[] = { 254, 0, 65.534, 70, 0 };
+    const double held[] = {254, 0, 65.534, 70, 0};
     EXPECT_EQ(encoder.write(0, held), 0);
     EXPECT_TRUE(encoder.finish());
     fit_read_file file;
@@ -306,9 +306,9 @@ TEST_F(fit_encoder_test, write_counts_the_values_that_cannot_be_held_and_stores_
 
 TEST_F(fit_encoder_test, messages_encoded_apart_are_written_as_write_writes_them)
 {
-    const fit_layout record = layout_of(fit_record::message,
-        { fit_record::timestamp, fit_record::heart_rate, fit_record::altitude, fit_record::power });
-    const double samples[][4] = { { 1000, 120, 112.4, 250 }, { 1001, 300, 112.6, -1 }, { 1002, 122, 113, 0 } };
+    const fit_layout record = layout_of(
+        fit_record::message, {fit_record::timestamp, fit_record::heart_rate, fit_record::altitude, fit_record::power});
+    const double samples[][4] = {{1000, 120, 112.4, 250}, {1001, 300, 112.6, -1}, {1002, 122, 113, 0}};
     std::string apart;
     {
         text_sink apart_sink(apart);
@@ -335,16 +335,16 @@ TEST_F(fit_encoder_test, messages_encoded_apart_are_written_as_write_writes_them
 
 TEST_F(fit_encoder_test, each_local_type_keeps_its_layout_until_it_is_defined_again)
 {
-    const fit_layout event = layout_of(fit_event::message, { fit_event::timestamp, fit_event::event_type });
-    const fit_layout record = layout_of(fit_record::message, { fit_record::heart_rate });
-    const fit_layout lap = layout_of(fit_lap::message, { fit_lap::message_index });
+    const fit_layout event = layout_of(fit_event::message, {fit_event::timestamp, fit_event::event_type});
+    const fit_layout record = layout_of(fit_record::message, {fit_record::heart_rate});
+    const fit_layout lap = layout_of(fit_lap::message, {fit_lap::message_index});
     ASSERT_TRUE(encoder.begin(event.definition_size() + record.definition_size() + lap.definition_size()
         + 2 * event.data_size() + 2 * record.data_size() + lap.data_size()));
     encoder.define(0, event);
     encoder.define(15, record);
-    const double start[] = { 1000, fit_event_type_start };
-    const double stop[] = { 1060, fit_event_type_stop_all };
-    const double heart_rates[] = { 120, 121 };
+    const double start[] = {1000, fit_event_type_start};
+    const double stop[] = {1060, fit_event_type_stop_all};
+    const double heart_rates[] = {120, 121};
     encoder.write(0, start);
     encoder.write(15, &heart_rates[0]);
     encoder.write(0, stop);
@@ -421,12 +421,12 @@ TEST(fit_reader, tells_what_is_wrong_with_a_file_it_cannot_read)
         const char* fault;
     };
     const broken_case cases[] = {
-        { "empty", "", "the file is shorter than a header" },
-        { "header only", sound.substr(0, 14), "data size 501 in a file of 14 bytes" },
-        { "no file CRC", sound.substr(0, sound.size() - 2), "data size 501 in a file of 515 bytes" },
-        { "another header size", std::string(1, '\x0C') + sound.substr(1), "a header of 12 bytes" },
-        { "another signature", sound.substr(0, 8) + ".FTT" + sound.substr(12), "no \".FIT\" in the header" },
-        { "data size changed", long_data_size, "a wrong header CRC" },
+        {"empty", "", "the file is shorter than a header"},
+        {"header only", sound.substr(0, 14), "data size 501 in a file of 14 bytes"},
+        {"no file CRC", sound.substr(0, sound.size() - 2), "data size 501 in a file of 515 bytes"},
+        {"another header size", std::string(1, '\x0C') + sound.substr(1), "a header of 12 bytes"},
+        {"another signature", sound.substr(0, 8) + ".FTT" + sound.substr(12), "no \".FIT\" in the header"},
+        {"data size changed", long_data_size, "a wrong header CRC"},
     };
     for (const broken_case& row : cases) {
         SCOPED_TRACE(row.what);

@@ -12,8 +12,8 @@ constexpr std::size_t crc_size = 2;
 // encoder's byte table so that the two check each other.
 std::uint16_t nibble_crc(const std::string& bytes, std::size_t begin, std::size_t end)
 {
-    static const std::array<std::uint16_t, 16> table = { 0x0000, 0xCC01, 0xD801, 0x1400, 0xF001, 0x3C00, 0x2800, 0xE401,
-        0xA001, 0x6C00, 0x7800, 0xB401, 0x5000, 0x9C01, 0x8801, 0x4400 };
+    static const std::array<std::uint16_t, 16> table = {0x0000, 0xCC01, 0xD801, 0x1400, 0xF001, 0x3C00, 0x2800, 0xE401,
+        0xA001, 0x6C00, 0x7800, 0xB401, 0x5000, 0x9C01, 0x8801, 0x4400};
     std::uint16_t crc = 0;
     for (std::size_t i = begin; i < end; ++i) {
         const unsigned byte = static_cast<unsigned char>(bytes[i]);
@@ -51,9 +51,9 @@ std::size_t base_type_size(std::uint8_t base_type)
         std::uint8_t number;
         std::size_t size;
     };
-    static const known_type known_types[] = { { 0x00, 1 }, { 0x01, 1 }, { 0x02, 1 }, { 0x07, 1 }, { 0x0A, 1 },
-        { 0x0D, 1 }, { 0x83, 2 }, { 0x84, 2 }, { 0x8B, 2 }, { 0x85, 4 }, { 0x86, 4 }, { 0x88, 4 }, { 0x8C, 4 },
-        { 0x89, 8 }, { 0x8E, 8 }, { 0x8F, 8 }, { 0x90, 8 } };
+    static const known_type known_types[] = {{0x00, 1}, {0x01, 1}, {0x02, 1}, {0x07, 1}, {0x0A, 1}, {0x0D, 1},
+        {0x83, 2}, {0x84, 2}, {0x8B, 2}, {0x85, 4}, {0x86, 4}, {0x88, 4}, {0x8C, 4}, {0x89, 8}, {0x8E, 8}, {0x8F, 8},
+        {0x90, 8}};
     for (const known_type& known : known_types) {
         if (known.number == base_type)
             return known.size;
@@ -70,7 +70,7 @@ std::int64_t as_raw(std::uint64_t bits, std::size_t size, std::uint8_t base_type
 {
     if (!is_signed(base_type) || size == 0 || size >= 8)
         return static_cast<std::int64_t>(bits);
-    const std::uint64_t sign = std::uint64_t { 1 } << (8 * size - 1);
+    const std::uint64_t sign = std::uint64_t{1} << (8 * size - 1);
     return static_cast<std::int64_t>((bits ^ sign) - sign);
 }
 
@@ -78,9 +78,7 @@ std::int64_t as_raw(std::uint64_t bits, std::size_t size, std::uint8_t base_type
 class message_reader {
 public:
     message_reader(const std::string& file_bytes, std::size_t data_end, fit_read_file& target)
-        : bytes(file_bytes)
-        , end(data_end)
-        , file(target)
+        : bytes(file_bytes), end(data_end), file(target)
     {
     }
 
@@ -144,7 +142,7 @@ private:
                 return "field " + std::to_string(number) + " of message " + std::to_string(definition.global_message)
                     + " has base type " + std::to_string(base_type) + " and " + std::to_string(size)
                     + " bytes, not one value";
-            definition.fields.push_back({ number, size, base_type });
+            definition.fields.push_back({number, size, base_type});
         }
         definition.defined = true;
         definitions[static_cast<std::size_t>(local_type)] = definition;
@@ -157,12 +155,12 @@ private:
         const message_definition& definition = definitions[static_cast<std::size_t>(local_type)];
         if (!definition.defined)
             return "data of local type " + std::to_string(local_type) + ", which is not defined";
-        fit_read_message message { definition.global_message, local_type, {} };
+        fit_read_message message{definition.global_message, local_type, {}};
         for (const field_definition& field : definition.fields) {
             if (!has(field.size))
                 return "a data message cut short";
             const std::uint64_t bits = take(field.size, definition.big_endian);
-            message.fields[field.number] = { field.base_type, as_raw(bits, field.size, field.base_type) };
+            message.fields[field.number] = {field.base_type, as_raw(bits, field.size, field.base_type)};
         }
         file.messages.push_back(std::move(message));
         return "";
@@ -209,7 +207,7 @@ std::optional<std::int64_t> fit_read_message::raw(int field_number) const
 
 std::string read_fit(const std::string& bytes, fit_read_file& file)
 {
-    file = fit_read_file {};
+    file = fit_read_file{};
     std::string header_fault = read_header(bytes, file);
     if (!header_fault.empty())
         return header_fault;

@@ -33,7 +33,7 @@ struct fit_read_file {
     int protocol_version = 0;
     int profile_version = 0;
     std::uint32_t data_size = 0;
-    int definitions = 0; // definition messages read
+    int definitions = 0;                    // definition messages read
     std::vector<fit_read_message> messages; // data messages, in file order
 };
 

@@ -54,12 +54,11 @@ protected:
         write_text_file("broken.fit", broken);
     }
 
-    run_result fit_to_json(const std::string& file) { return run_program(node, { script, file }, timed); }
+    run_result fit_to_json(const std::string& file) { return run_program(node, {script, file}, timed); }
 
     run_result gpsbabel_to(const std::string& format, const std::string& file)
     {
-        return run_program(
-            gpsbabel, { "-t", "-i", "garmin_fit,allpoints", "-f", file, "-o", format, "-F", "-" }, timed);
+        return run_program(gpsbabel, {"-t", "-i", "garmin_fit,allpoints", "-f", file, "-o", format, "-F", "-"}, timed);
     }
 
     scoped_temp_dir folder;

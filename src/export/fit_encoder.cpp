@@ -24,8 +24,8 @@ constexpr std::size_t header_crc_offset = 12;
 
 // Each value is one of the four-byte types at most.
 constexpr std::size_t longest_value = 4;
-constexpr std::size_t longest_message
-    = std::max(definition_head_size + definition_field_size * most_fit_fields, 1 + longest_value * most_fit_fields);
+constexpr std::size_t longest_message =
+    std::max(definition_head_size + definition_field_size * most_fit_fields, 1 + longest_value * most_fit_fields);
 
 // The CRC is the reflected one of the polynomial 0x8005 that starts at 0.
 // It is taken eight bytes at a time: table k holds what a byte does to the
@@ -38,7 +38,7 @@ using crc_tables = std::array<std::array<std::uint16_t, 256>, crc_step>;
 
 constexpr crc_tables make_crc_tables()
 {
-    crc_tables tables {};
+    crc_tables tables{};
     for (unsigned byte = 0; byte < 256; ++byte) {
         unsigned crc = byte;
         for (int bit = 0; bit < 8; ++bit)
@@ -131,16 +131,16 @@ fit_raw_value fit_encode(const fit_field& field, double value)
 {
     const fit_base_type& type = field.type;
     if (std::isnan(value))
-        return { type.invalid, false };
+        return {type.invalid, false};
     // A value far out of range, or infinite, is turned away before it is
     // converted to an integer that could not hold it.
     const double scaled = (value - field.offset) * field.scale;
     if (!(scaled > static_cast<double>(type.lowest) - 1 && scaled < static_cast<double>(type.highest) + 1))
-        return { type.invalid, true };
+        return {type.invalid, true};
     const std::int64_t whole = rounded(scaled);
     if (whole < type.lowest || whole > type.highest)
-        return { type.invalid, true };
-    return { static_cast<std::uint32_t>(whole) & low_bytes_mask(type.size), false };
+        return {type.invalid, true};
+    return {static_cast<std::uint32_t>(whole) & low_bytes_mask(type.size), false};
 }
 
 std::uint16_t fit_crc(std::uint16_t crc, const unsigned char* data, std::size_t size)

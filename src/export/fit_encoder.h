@@ -32,10 +32,7 @@ constexpr double fit_no_value = std::numeric_limits<double>::quiet_NaN();
 class fit_layout {
 public:
     fit_layout() = default;
-    explicit fit_layout(std::uint16_t global_message)
-        : message(global_message)
-    {
-    }
+    explicit fit_layout(std::uint16_t global_message) : message(global_message) { }
 
     // Adds a field after those already there; a layout holds at most
     // most_fit_fields.
@@ -54,12 +51,12 @@ private:
     std::uint16_t message = 0;
     int count = 0;
     std::size_t value_bytes = 0;
-    std::array<fit_field, most_fit_fields> fields {};
+    std::array<fit_field, most_fit_fields> fields{};
 };
 
 // A value as its field stores it.
 struct fit_raw_value {
-    std::uint32_t bits; // as many bytes as the field's type has
+    std::uint32_t bits;  // as many bytes as the field's type has
     bool cannot_be_held; // the value was there, and bits hold the invalid value instead
 };
 
@@ -82,10 +79,7 @@ class fit_encoder {
 public:
     // An encoder that writes to target; the caller flushes target and checks
     // that it took everything.
-    explicit fit_encoder(output_buffer& target)
-        : out(target)
-    {
-    }
+    explicit fit_encoder(output_buffer& target) : out(target) { }
     fit_encoder(const fit_encoder&) = delete;
     fit_encoder& operator=(const fit_encoder&) = delete;
 
@@ -113,6 +107,6 @@ private:
     std::uint16_t crc = 0;
     std::uint64_t announced = 0;
     std::uint64_t written = 0;
-    std::array<fit_layout, fit_local_types> layouts {};
+    std::array<fit_layout, fit_local_types> layouts{};
     unsigned defined_types = 0; // a bit for each local type defined
 };
