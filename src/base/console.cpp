@@ -1,27 +1,33 @@
 #include "console.h"
 
-#include "int_text.h"
+#include <charconv>
 
-void console::say(std::string_view text)
+namespace {
+
+// "-9223372036854775808"
+constexpr std::size_t longest_long_long = 20;
+
+} // namespace
+
+console& console::say(std::string_view text)
 {
     if (stream != nullptr)
         std::fwrite(text.data(), 1, text.size(), stream);
     else
         kept.append(text);
+    return *this;
 }
 
-void console::say_int(int value)
+console& console::say_int(long long value)
 {
-    char digits[longest_int + 1];
-    const char* end = format_int(digits, value);
-    say(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+    char digits[longest_long_long];
+    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
+    return say(std::string_view(digits, static_cast<std::size_t>(end.ptr - digits)));
 }
 
-void console::say_quoted(const char* name)
+console& console::say_quoted(std::string_view name)
 {
-    say("\"");
-    say(name);
-    say("\"");
+    return say("\"").say(name).say("\"");
 }
 
 void console::repeat(const console& other)

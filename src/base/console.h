@@ -75,11 +75,12 @@ public:
     // Said on standard error, where the console itself could not be written.
     static void console_not_written();
 
-private:
-    void say(std::string_view text);
-    void say_int(int value);
-    void say_quoted(const char* name);
+    // Says text as it is, a number in decimal, or a name in double quotes.
+    console& say(std::string_view text);
+    console& say_int(long long value);
+    console& say_quoted(std::string_view name);
 
+private:
     std::FILE* stream = nullptr;
     std::string kept;
 };
