@@ -1,0 +1,123 @@
+#include "workout.h"
+
+#include <algorithm>
+
+workout::workout(
+    const recording& joined_recording, const std::vector<joined_part>& parts, const workout_options& options)
+    : joined(joined_recording)
+    , joined_parts(parts)
+    , zone(options.zone)
+    , kind(sport_of(joined_recording, options.chosen_sport))
+    , reader(joined_recording)
+    , line(joined_recording, parts, options.zone)
+{
+    collect_runs();
+    const std::vector<lap_span> spans = place_laps(joined, parts, line);
+    set_laps(spans, sum_laps(spans));
+}
+
+int workout::local_offset_at(long long utc_seconds) const
+{
+    return has_times() ? zone.offset_at_instant(utc_seconds) : 0;
+}
+
+void workout::collect_runs()
+{
+    std::size_t start = 0;
+    joined.hrdata.for_each_run([this, &start](const sample_list::run& run) {
+        if (run.size() == 0)
+            return;
+        runs.push_back(run);
+        run_starts.push_back(start);
+        start += run.size();
+    });
+}
+
+std::vector<figure_sums> workout::sum_laps(const std::vector<lap_span>& spans)
+{
+    std::vector<figure_sums> sums(spans.size());
+    const std::size_t count = sample_count();
+    std::size_t index = 0;
+    std::size_t lap = 0;
+    long long speed_sum = 0;
+    int values[sample_columns];
+    for (std::size_t r = 0; r < runs.size() && index < count; ++r) {
+        const sample_list::run& run = runs[r];
+        const std::size_t rows = std::min(run.size(), count - index);
+        for (std::size_t row = 0; row < rows; ++row, ++index) {
+            if (index % distance_block == 0)
+                block_speed_sums.push_back(speed_sum);
+            while (spans[lap].end_sample <= index)
+                ++lap;
+            run.get(row, values);
+            sums[lap].add(values, reader);
+            speed_sum += std::max(reader.raw_speed(values), 0);
+        }
+    }
+    return sums;
+}
+
+void workout::set_laps(const std::vector<lap_span>& spans, const std::vector<figure_sums>& sums)
+{
+    figure_sums all;
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        workout_lap lap;
+        lap.table_lap = spans[i].table_lap;
+        lap.ends_at = spans[i].ends_at;
+        lap.figures = value_figures_of(sums[i], reader, interval());
+        lap.figures.first_sample = spans[i].first_sample;
+        lap.figures.end_sample = spans[i].end_sample;
+        place_figures(lap.figures);
+        workout_laps.push_back(lap);
+        all.add(sums[i]);
+    }
+    session_figures = value_figures_of(all, reader, interval());
+    session_figures.end_sample = sample_count();
+    place_figures(session_figures);
+}
+
+// A pause counts against the timer when samples of these figures lie on
+// both sides of it.
+void workout::place_figures(workout_figures& figures) const
+{
+    const std::size_t first = figures.first_sample;
+    const std::size_t end = figures.end_sample;
+    if (first == end) {
+        figures.start_time = first == 0 ? (sample_count() == 0 ? 0 : time_of(0)) : time_of(first - 1) + interval();
+        return;
+    }
+    figures.start_time = time_of(first);
+    figures.elapsed = time_of(end - 1) - figures.start_time + interval();
+    figures.timer = figures.elapsed;
+    for (const workout_pause& pause : pauses()) {
+        if (pause.first_sample_after > first && pause.first_sample_after < end)
+            figures.timer -= pause.length();
+    }
+}
+
+long long workout::speed_sum_before(std::size_t index) const
+{
+    if (!series().speed || index == 0)
+        return 0;
+    const std::size_t block = std::min((index - 1) / distance_block, block_speed_sums.size() - 1);
+    long long sum = block_speed_sums[block];
+    std::size_t at = block * distance_block;
+    int values[sample_columns];
+    for (std::size_t r = run_holding(at); at < index; ++r) {
+        const sample_list::run& run = runs[r];
+        const std::size_t first_row = at - run_starts[r];
+        const std::size_t rows = std::min(run.size() - first_row, index - at);
+        for (std::size_t row = first_row; row < first_row + rows; ++row) {
+            run.get(row, values);
+            sum += std::max(reader.raw_speed(values), 0);
+        }
+        at += rows;
+    }
+    return sum;
+}
+
+std::size_t workout::run_holding(std::size_t sample) const
+{
+    const auto after = std::upper_bound(run_starts.begin(), run_starts.end(), sample);
+    return static_cast<std::size_t>(after - run_starts.begin()) - 1;
+}
