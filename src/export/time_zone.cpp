@@ -1,5 +1,7 @@
 #include "time_zone.h"
 
+#include <climits>
+
 #include "local_time.h"
 
 namespace {
@@ -18,6 +20,16 @@ int time_zone::offset_at_local_time(long long local_seconds) const
 int time_zone::offset_at_instant(long long utc_seconds) const
 {
     return fixed ? fixed_seconds : local_offset_at_instant(utc_seconds);
+}
+
+// A fixed offset holds at every instant.
+zone_offset_cache::zone_offset_cache(const time_zone& zone) : source(zone)
+{
+    if (source.is_fixed()) {
+        known_from = LLONG_MIN;
+        known_to = LLONG_MAX;
+        known_offset = source.offset_at_instant(0);
+    }
 }
 
 void zone_offset_cache::learn_span_from(long long utc_seconds)

@@ -31,13 +31,11 @@ private:
 // step of a search for the second it changes at.
 class zone_offset_cache {
 public:
-    explicit zone_offset_cache(const time_zone& zone) : source(zone) { }
+    explicit zone_offset_cache(const time_zone& zone);
 
     // The offset from UTC, in seconds east, at the instant utc_seconds.
     int offset_at(long long utc_seconds)
     {
-        if (source.is_fixed())
-            return source.offset_at_instant(utc_seconds);
         if (utc_seconds < known_from || utc_seconds > known_to)
             learn_span_from(utc_seconds);
         return known_offset;

@@ -33,28 +33,38 @@ void workout::collect_runs()
     });
 }
 
+// The samples are summed in pieces that lie within one lap and one block,
+// so that the loop over the rows of a piece checks neither.
 std::vector<figure_sums> workout::sum_laps(const std::vector<lap_span>& spans)
 {
     std::vector<figure_sums> sums(spans.size());
     const std::size_t count = sample_count();
-    std::size_t index = 0;
     std::size_t lap = 0;
     long long speed_sum = 0;
-    int values[sample_columns];
-    for (std::size_t r = 0; r < runs.size() && index < count; ++r) {
-        const sample_list::run& run = runs[r];
-        const std::size_t rows = std::min(run.size(), count - index);
-        for (std::size_t row = 0; row < rows; ++row, ++index) {
-            if (index % distance_block == 0)
-                block_speed_sums.push_back(speed_sum);
-            while (spans[lap].end_sample <= index)
+    for (std::size_t block_start = 0; block_start < count; block_start += distance_block) {
+        block_speed_sums.push_back(speed_sum);
+        const std::size_t block_end = std::min(count, block_start + distance_block);
+        for (std::size_t at = block_start; at < block_end;) {
+            while (spans[lap].end_sample <= at)
                 ++lap;
-            run.get(row, values);
-            sums[lap].add(values, reader);
-            speed_sum += std::max(reader.raw_speed(values), 0);
+            const std::size_t piece_end = std::min(block_end, spans[lap].end_sample);
+            const long long speed_sum_before = sums[lap].speed_sum;
+            add_samples(at, piece_end, sums[lap]);
+            speed_sum += sums[lap].speed_sum - speed_sum_before;
+            at = piece_end;
         }
     }
     return sums;
+}
+
+void workout::add_samples(std::size_t first, std::size_t end, figure_sums& sums) const
+{
+    for (std::size_t r = run_holding(first); first < end; ++r) {
+        const std::size_t first_row = first - run_starts[r];
+        const std::size_t end_row = std::min(runs[r].size(), end - run_starts[r]);
+        sums.add_rows(runs[r], first_row, end_row, reader);
+        first = run_starts[r] + end_row;
+    }
 }
 
 void workout::set_laps(const std::vector<lap_span>& spans, const std::vector<figure_sums>& sums)
@@ -102,7 +112,7 @@ long long workout::speed_sum_before(std::size_t index) const
     const std::size_t block = std::min((index - 1) / distance_block, block_speed_sums.size() - 1);
     long long sum = block_speed_sums[block];
     std::size_t at = block * distance_block;
-    int values[sample_columns];
+    int values[series_reader::row_slots] = {};
     for (std::size_t r = run_holding(at); at < index; ++r) {
         const sample_list::run& run = runs[r];
         const std::size_t first_row = at - run_starts[r];

@@ -82,6 +82,8 @@ private:
     // The one pass over the samples: the sums of each lap's values, and the
     // speed sum at the start of each block.
     std::vector<figure_sums> sum_laps(const std::vector<lap_span>& spans);
+    // Adds the samples first to end (one past the last) to sums.
+    void add_samples(std::size_t first, std::size_t end, figure_sums& sums) const;
     void set_laps(const std::vector<lap_span>& spans, const std::vector<figure_sums>& sums);
     void place_figures(workout_figures& figures) const;
     // The sum of the speeds (in the joined units, those below 0 as 0) of the

@@ -58,7 +58,7 @@ void workout_cursor::enter_part(std::size_t index)
 
 void workout_cursor::read_row()
 {
-    int values[sample_columns];
+    int values[series_reader::row_slots] = {};
     source.runs[run_index].get(row, values);
     const series_reader& reader = source.reader;
     raw_speed = reader.raw_speed(values);

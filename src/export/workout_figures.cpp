@@ -17,6 +17,52 @@ int rounded_average_of(long long sum, long long count)
 
 } // namespace
 
+// The sums and maxima are kept in locals while the rows are read: stores to
+// members could change what the reader holds, as far as the compiler knows,
+// and would make it read the reader again for every row.
+void figure_sums::add_rows(
+    const sample_list::run& rows, std::size_t first_row, std::size_t end_row, const series_reader& reader)
+{
+    const series_reader columns = reader;
+    long long heart_rates = 0;
+    long long readings = 0;
+    int highest_heart_rate = heart_rate_max;
+    long long speeds = 0;
+    int highest_speed = speed_max;
+    long long cadences = 0;
+    int highest_cadence = cadence_max;
+    long long powers = 0;
+    int highest_power = power_max;
+    int values[series_reader::row_slots] = {};
+    for (std::size_t row = first_row; row < end_row; ++row) {
+        rows.get(row, values);
+        const int heart_rate = columns.heart_rate(values);
+        const bool reading = heart_rate > 0;
+        heart_rates += reading ? heart_rate : 0;
+        readings += reading ? 1 : 0;
+        highest_heart_rate = std::max(highest_heart_rate, heart_rate);
+        const int speed = std::max(columns.raw_speed(values), 0);
+        speeds += speed;
+        highest_speed = std::max(highest_speed, speed);
+        const int cadence = columns.cadence(values);
+        cadences += cadence;
+        highest_cadence = std::max(highest_cadence, cadence);
+        const int power = columns.power(values);
+        powers += power;
+        highest_power = std::max(highest_power, power);
+    }
+    samples += static_cast<long long>(end_row - first_row);
+    heart_rate_sum += heart_rates;
+    heart_rate_readings += readings;
+    heart_rate_max = highest_heart_rate;
+    speed_sum += speeds;
+    speed_max = highest_speed;
+    cadence_sum += cadences;
+    cadence_max = highest_cadence;
+    power_sum += powers;
+    power_max = highest_power;
+}
+
 void figure_sums::add(const figure_sums& other)
 {
     samples += other.samples;

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstddef>
 
+#include "sample_list.h"
 #include "workout_series.h"
 
 // Speeds are in m/s, distances in m and times in seconds. The figures of a
@@ -49,27 +50,9 @@ struct figure_sums {
     long long power_sum = 0;
     int power_max = INT_MIN;
 
-    void add(const int* row, const series_reader& reader)
-    {
-        ++samples;
-        const int heart_rate = reader.heart_rate(row);
-        if (heart_rate > 0) {
-            heart_rate_sum += heart_rate;
-            ++heart_rate_readings;
-            heart_rate_max = heart_rate > heart_rate_max ? heart_rate : heart_rate_max;
-        }
-        const int speed = reader.raw_speed(row);
-        if (speed > 0) {
-            speed_sum += speed;
-            speed_max = speed > speed_max ? speed : speed_max;
-        }
-        const int cadence = reader.cadence(row);
-        cadence_sum += cadence;
-        cadence_max = cadence > cadence_max ? cadence : cadence_max;
-        const int power = reader.power(row);
-        power_sum += power;
-        power_max = power > power_max ? power : power_max;
-    }
+    // Adds the rows first_row to end_row (one past the last) of a run.
+    void add_rows(
+        const sample_list::run& rows, std::size_t first_row, std::size_t end_row, const series_reader& reader);
     void add(const figure_sums& other);
 };
 

@@ -11,7 +11,7 @@ constexpr double metres_a_foot = 0.3048;
 int index_if_carried(const smode_info& info, column_kind kind, bool& carried)
 {
     carried = has_column(info, kind);
-    return carried ? column_index(info, kind) : -1;
+    return carried ? column_index(info, kind) : sample_columns;
 }
 
 } // namespace
@@ -27,7 +27,7 @@ series_reader::series_reader(const recording& joined)
     altitude_index = index_if_carried(info, column_kind::altitude, carried.altitude);
     power_index = index_if_carried(info, column_kind::power, carried.power);
     if (info.units == '1') {
-        metres_an_hour = metres_an_hour_imperial;
+        metres_a_second = metres_an_hour_imperial / 3600;
         metres_an_altitude_unit = metres_a_foot;
     }
 }
