@@ -692,6 +692,34 @@ TEST(WorkoutZone, TheMachinesZoneWithDaylightSaving)
     }
 }
 
+TEST(WorkoutZone, PartsOnBothSidesOfAChangeOfTheClocks)
+{
+    SKIP_UNLESS_IN_TEST_TIME_ZONE();
+    struct change_case {
+        const char* what;
+        const char* date;
+        const char* start;
+        long long first_time;
+    };
+    // The first part starts at 10:00 summer time on 2024-10-26, 08:00 UTC.
+    const change_case cases[] = {
+        {"the same day", "20241026", "11:00:00.0", day_2024_10_27 - 15 * hour},
+        {"the day the clocks go back", "20241027", "10:00:00.0", day_2024_10_27 + 9 * hour},
+        {"the hour after they went back", "20241027", "3:00:00.0", day_2024_10_27 + 2 * hour},
+        {"the last hour of summer time passed once", "20241027", "1:30:00.0", day_2024_10_27 - 30 * 60},
+        {"a week later", "20241102", "10:00:00.0", day_2024_10_27 + 6 * 24 * hour + 9 * hour},
+    };
+    for (const change_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        joined_recording built("00000000", 5, 1);
+        built.add(part_at("20241026", "10:00:00.0", 2));
+        built.add(part_at(c.date, c.start, 2));
+        const workout w = built.build(time_zone::machine_local());
+        EXPECT_EQ(w.time_of(0), day_2024_10_27 - 16 * hour);
+        EXPECT_EQ(w.time_of(2), c.first_time);
+    }
+}
+
 TEST(WorkoutZone, OffsetsChangeAtTheSecondTheClocksGoBack)
 {
     SKIP_UNLESS_IN_TEST_TIME_ZONE();

@@ -32,6 +32,19 @@ zone_offset_cache::zone_offset_cache(const time_zone& zone) : source(zone)
     }
 }
 
+// A wall-clock time whose instant, taken with the known offset, lies where
+// that offset holds is that instant's local time. A time that the clocks
+// skip never passes this test, and the zone tells its offset.
+int zone_offset_cache::offset_at_local_time(long long local_seconds)
+{
+    const long long instant = local_seconds - known_offset;
+    if (instant >= known_from && instant <= known_to)
+        return known_offset;
+    const int offset = source.offset_at_local_time(local_seconds);
+    learn_span_from(local_seconds - offset);
+    return offset;
+}
+
 void zone_offset_cache::learn_span_from(long long utc_seconds)
 {
     known_offset = source.offset_at_instant(utc_seconds);

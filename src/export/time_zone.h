@@ -25,14 +25,18 @@ private:
     int fixed_seconds;
 };
 
-// The offset of a zone at instants that come mostly in order, as a writer
-// meets them walking the samples. The machine's zone is asked once for a day
+// The offset of a zone at instants that come mostly in order, as the parts
+// of a workout and a writer walking its samples meet them. The machine's zone is asked once for a day
 // of instants, and where its offset changes within that day, once for each
 // step of a search for the second it changes at.
 class zone_offset_cache {
 public:
     explicit zone_offset_cache(const time_zone& zone);
 
+    // The offset from UTC, in seconds east, at the wall-clock time
+    // local_seconds, as the zone gives it; the parts of a workout come in
+    // order, and most find their offset known.
+    int offset_at_local_time(long long local_seconds);
     // The offset from UTC, in seconds east, at the instant utc_seconds.
     int offset_at(long long utc_seconds)
     {

@@ -101,12 +101,15 @@ void timeline::place_without_times()
 
 void timeline::place_in_zone(const std::vector<joined_part>& parts, const time_zone& zone)
 {
+    // Asking the machine's zone costs microseconds, which a season of
+    // thousands of parts would notice.
+    zone_offset_cache offsets(zone);
     const placed_part* before = nullptr;
     for (placed_part& placed : parts_placed) {
         long long start = 0;
         const bool readable = clock_start_of(parts[placed.part], start);
         if (readable)
-            start -= zone.offset_at_local_time(start);
+            start -= offsets.offset_at_local_time(start);
         if (before == nullptr) {
             placed.first_time = start;
         } else {
