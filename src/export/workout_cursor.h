@@ -39,16 +39,24 @@ public:
     void next();
 
 private:
-    void enter_part(std::size_t placed_index);
+    void enter_run(std::size_t index, std::size_t first_row);
+    void enter_part(std::size_t index);
+    void enter_lap_of_sample();
     void read_row();
 
+    // What every step needs is kept here, one load away.
     const workout& source;
     const std::size_t count;
     const long long first_time;
+    const int step;
+    const bool timed;
+    const series_reader reader;
     std::size_t run_index = 0;
     std::size_t row = 0;
+    std::size_t run_rows = 0;
     std::size_t placed_index = 0;
     std::size_t next_part_start = 0;
+    std::size_t lap_end = 0;
     long long speed_sum = 0;
     int raw_speed = 0;
     zone_offset_cache offsets;
