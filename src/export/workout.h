@@ -43,7 +43,8 @@ struct workout_lap {
 class workout {
 public:
     // The joined recording and its parts, in join order, must outlive the
-    // workout; the parts' samples follow each other from index 0.
+    // workout unchanged; the parts' samples follow each other from index 0.
+    // Reads the samples once.
     workout(const recording& joined, const std::vector<joined_part>& parts, const workout_options& options);
     workout(const workout&) = delete;
     workout& operator=(const workout&) = delete;
