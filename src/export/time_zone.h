@@ -26,9 +26,10 @@ private:
 };
 
 // The offset of a zone at instants that come mostly in order, as the parts
-// of a workout and a writer walking its samples meet them. The machine's zone is asked once for a day
-// of instants, and where its offset changes within that day, once for each
-// step of a search for the second it changes at.
+// of a workout and a writer walking its samples meet them. The machine's
+// zone is asked once for a day of instants, and where its offset changes
+// within that day, once for each step of a search for the second it changes
+// at.
 class zone_offset_cache {
 public:
     explicit zone_offset_cache(const time_zone& zone);
