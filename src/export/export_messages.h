@@ -1,0 +1,11 @@
+// What writing the joined workout in another format says on the console.
+#pragma once
+
+#include <string_view>
+
+#include "console.h"
+
+// The refusals, each in place of the "Writing merged data" line.
+void say_samples_without_time(console& said, std::string_view part, std::string_view output);
+void say_pause_over_a_day(console& said, std::string_view part, std::string_view output);
+void say_no_samples(console& said, std::string_view output);
