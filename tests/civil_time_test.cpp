@@ -24,7 +24,7 @@ const civil_case civil_cases[] = {
     {"1900 is no leap year: 1 March follows 28 February", -2203891200LL, {1900, 3, 1, 0, 0, 0}},
 };
 
-TEST(CivilTime, DatesFromSecondsAndBack)
+TEST(civil_time, dates_from_seconds_and_back)
 {
     for (const civil_case& c : civil_cases) {
         SCOPED_TRACE(c.what);
@@ -39,7 +39,7 @@ TEST(CivilTime, DatesFromSecondsAndBack)
     }
 }
 
-TEST(CivilTime, FloorDivisionRoundsTowardMinusInfinity)
+TEST(civil_time, floor_division_rounds_toward_minus_infinity)
 {
     EXPECT_EQ(floor_divide(7, 10), 0);
     EXPECT_EQ(floor_divide(-1, 10), -1);

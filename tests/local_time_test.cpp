@@ -14,7 +14,7 @@ struct offset_case {
     int offset;
 };
 
-TEST(LocalTime, OffsetAtLocalWallClockTime)
+TEST(local_time, offset_at_local_wall_clock_time)
 {
     SKIP_UNLESS_IN_TEST_TIME_ZONE();
     const offset_case cases[] = {
@@ -30,7 +30,7 @@ TEST(LocalTime, OffsetAtLocalWallClockTime)
     }
 }
 
-TEST(LocalTime, OffsetAtInstant)
+TEST(local_time, offset_at_instant)
 {
     SKIP_UNLESS_IN_TEST_TIME_ZONE();
     const offset_case cases[] = {

@@ -114,7 +114,7 @@ std::vector<workout_sample> samples_of(const workout& w)
 // 2024-03-16 is 09:00 UTC.
 constexpr long long ten_o_clock = day_2024_03_16 + 9 * hour;
 
-TEST(WorkoutTimeline, PartsFollowEachOtherOrAPause)
+TEST(workout_timeline, parts_follow_each_other_or_a_pause)
 {
     struct placing_case {
         const char* what;
@@ -168,14 +168,14 @@ TEST(WorkoutTimeline, PartsFollowEachOtherOrAPause)
     }
 }
 
-TEST(WorkoutTimeline, StartsAreFlooredToWholeSecondsBefore1970Too)
+TEST(workout_timeline, starts_are_floored_to_whole_seconds_before1970_too)
 {
     joined_recording built("00000000", 5, 1);
     built.add(part_at("19691231", "23:59:59.5", 2));
     EXPECT_EQ(built.build(time_zone::fixed_offset(0)).time_of(0), -1);
 }
 
-TEST(WorkoutTimeline, PartsWithoutSamplesAddNothing)
+TEST(workout_timeline, parts_without_samples_add_nothing)
 {
     joined_recording built("00000000", 5, 1);
     built.add(part_at("20240316", "9:00:00.0", 0));
@@ -191,7 +191,7 @@ TEST(WorkoutTimeline, PartsWithoutSamplesAddNothing)
     EXPECT_TRUE(w.pauses().empty());
 }
 
-TEST(WorkoutTimeline, SamplesWithoutTimesAreCountedFromZero)
+TEST(workout_timeline, samples_without_times_are_counted_from_zero)
 {
     struct untimed_case {
         const char* what;
@@ -233,7 +233,7 @@ TEST(WorkoutTimeline, SamplesWithoutTimesAreCountedFromZero)
     }
 }
 
-TEST(WorkoutTimeline, OnlyTheFirstPartWithSamplesNeedsADate)
+TEST(workout_timeline, only_the_first_part_with_samples_needs_a_date)
 {
     joined_recording dateless_first_without_samples("00000000", 5, 1);
     dateless_first_without_samples.add(part_at("", "10:00:00.0", 0));
@@ -246,7 +246,7 @@ TEST(WorkoutTimeline, OnlyTheFirstPartWithSamplesNeedsADate)
     EXPECT_EQ(dateless_first_with_samples.build().untimed_part(), std::optional<std::size_t>(1));
 }
 
-TEST(WorkoutValues, InSiUnitsByTheJoinedSMode)
+TEST(workout_values, in_si_units_by_the_joined_s_mode)
 {
     struct units_case {
         const char* what;
@@ -291,7 +291,7 @@ TEST(WorkoutValues, InSiUnitsByTheJoinedSMode)
     }
 }
 
-TEST(WorkoutValues, DistanceSumsSpeedsAboveZeroOverTheSamplesBefore)
+TEST(workout_values, distance_sums_speeds_above_zero_over_the_samples_before)
 {
     // Speed only, metric, 5 s apart: 36.0 km/h covers 50 m a sample. The
     // negative speed and the pause add nothing.
@@ -318,7 +318,7 @@ TEST(WorkoutValues, DistanceSumsSpeedsAboveZeroOverTheSamplesBefore)
     EXPECT_DOUBLE_EQ(w.session().speed_max, 20);
 }
 
-TEST(WorkoutCursor, StartsAnywhereAsIfItHadWalkedThere)
+TEST(workout_cursor, starts_anywhere_as_if_it_had_walked_there)
 {
     // Two parts with a pause, over three blocks of distances, speeds
     // negative now and then, and laps: a cursor started at any sample reads
@@ -411,7 +411,7 @@ part_spec part_without_samples(std::vector<int> lap_times)
     return spec;
 }
 
-TEST(WorkoutLaps, SamplesGoToTheFirstLapNotEndedBeforeThem)
+TEST(workout_laps, samples_go_to_the_first_lap_not_ended_before_them)
 {
     struct laps_case {
         const char* what;
@@ -432,9 +432,10 @@ TEST(WorkoutLaps, SamplesGoToTheFirstLapNotEndedBeforeThem)
             {{0, 0, 3}, {3, 3, 6}, {4, 6, 9}, {-1, 9, 10}}},
         // A1 ends after A's last sample, so B's marker ends there too.
         {"a lap without samples", {part_a({600}), part_b({})}, {{0, 0, 6}, {1, 6, 6}, {-1, 6, 10}}},
-        // Table: E1, A's marker, A1. No part before A has samples.
+        // Table: E1, A's marker, A1. No part before A has samples, so its
+        // marker joins A to nothing and is left out, as E1 is.
         {"the first part with samples after one without", {part_without_samples({100}), part_a({200})},
-            {{1, 0, 0}, {2, 0, 3}, {-1, 3, 6}}},
+            {{2, 0, 3}, {-1, 3, 6}}},
         {"a lap before its part's start", {part_a({-15, 200})}, {{0, 0, 0}, {1, 0, 3}, {-1, 3, 6}}},
     };
     for (const laps_case& c : cases) {
@@ -447,7 +448,7 @@ TEST(WorkoutLaps, SamplesGoToTheFirstLapNotEndedBeforeThem)
     }
 }
 
-TEST(WorkoutLaps, AnEndBeforeTheOneBeforeItTakesThatOne)
+TEST(workout_laps, an_end_before_the_one_before_it_takes_that_one)
 {
     joined_recording built("00000000", 10, 1);
     built.add(part_a({400, 200, 600}));
@@ -459,7 +460,7 @@ TEST(WorkoutLaps, AnEndBeforeTheOneBeforeItTakesThatOne)
     EXPECT_EQ(w.laps()[2].ends_at, start + 60);
 }
 
-TEST(WorkoutLaps, LapsTheTableCouldNotHoldAreLeftOut)
+TEST(workout_laps, laps_the_table_could_not_hold_are_left_out)
 {
     joined_recording built("00000000", 10, 1);
     built.add(part_a({200}));
@@ -471,7 +472,7 @@ TEST(WorkoutLaps, LapsTheTableCouldNotHoldAreLeftOut)
     EXPECT_EQ(laps_of(w), expected);
 }
 
-TEST(WorkoutLaps, LapTimesAreTheirPartsOwnWhereTheJoinedOnesWrapped)
+TEST(workout_laps, lap_times_are_their_parts_own_where_the_joined_ones_wrapped)
 {
     // The first part is so long that the second part's lap times wrap past
     // the largest 32-bit number in the joined table.
@@ -485,7 +486,7 @@ TEST(WorkoutLaps, LapTimesAreTheirPartsOwnWhereTheJoinedOnesWrapped)
     EXPECT_EQ(laps_of(w), expected);
 }
 
-TEST(WorkoutFigures, ElapsedAndTimerTimesAroundAPause)
+TEST(workout_figures, elapsed_and_timer_times_around_a_pause)
 {
     joined_recording built("00000000", 10, 1);
     built.add(part_a({200, 400}));
@@ -500,7 +501,7 @@ TEST(WorkoutFigures, ElapsedAndTimerTimesAroundAPause)
     const times expected[] = {
         {a_start, 30, 30},      // samples 0 to 2
         {a_start + 30, 20, 20}, // 3 and 4
-        {a_start + 50, 10, 10}, // the marker: A's last sample
+        {a_start + 50, 10, 0},  // the marker: A's last sample, where the timer stops
         {b_start, 30, 30},      // B's first three samples
         {b_start + 30, 10, 10}, // B's last
     };
@@ -513,13 +514,14 @@ TEST(WorkoutFigures, ElapsedAndTimerTimesAroundAPause)
     EXPECT_EQ(w.laps()[2].ends_at, a_start + 50);
     EXPECT_EQ(w.laps()[3].ends_at, b_start + 20);
     // From 10:00:00 to B's last sample at 10:10:30, plus one interval; the
-    // pause runs from A's last sample at 10:00:50 to 10:10:00.
+    // pause runs from A's last sample at 10:00:50 to 10:10:00. The laps'
+    // timers add up to the session's.
     EXPECT_EQ(w.session().start_time, a_start);
     EXPECT_EQ(w.session().elapsed, 640);
     EXPECT_EQ(w.session().timer, 640 - 550);
 }
 
-TEST(WorkoutFigures, ALapAcrossAPauseLeavesItOutOfItsTimer)
+TEST(workout_figures, a_lap_across_a_pause_leaves_it_out_of_its_timer)
 {
     joined_recording built("00000000", 10, 1);
     built.add(part_a({}));
@@ -534,7 +536,7 @@ TEST(WorkoutFigures, ALapAcrossAPauseLeavesItOutOfItsTimer)
     EXPECT_EQ(lap.timer, 90);
 }
 
-TEST(WorkoutFigures, EmptyLapsStandWhereTheSamplesBeforeThemEnd)
+TEST(workout_figures, empty_laps_stand_where_the_samples_before_them_end)
 {
     joined_recording built("00000000", 10, 1);
     built.add(part_a({600}));
@@ -550,7 +552,7 @@ TEST(WorkoutFigures, EmptyLapsStandWhereTheSamplesBeforeThemEnd)
     EXPECT_FALSE(marker.has_heart_rate);
 }
 
-TEST(WorkoutFigures, AveragesAndMaximaOfLapsAndSession)
+TEST(workout_figures, averages_and_maxima_of_laps_and_session)
 {
     // Metric speed, cadence and power, 10 s apart.
     joined_recording built("11010010", 10, 4);
@@ -599,7 +601,7 @@ TEST(WorkoutFigures, AveragesAndMaximaOfLapsAndSession)
     EXPECT_EQ(session.timer, 50);
 }
 
-TEST(WorkoutRefusal, SaysWhyInPlaceOfTheWritingLine)
+TEST(workout_refusal, says_why_in_place_of_the_writing_line)
 {
     struct refusal_case {
         const char* what;
@@ -645,7 +647,7 @@ TEST(WorkoutRefusal, SaysWhyInPlaceOfTheWritingLine)
     }
 }
 
-TEST(WorkoutZone, FixedOffsetsAndTheMonitorsClock)
+TEST(workout_zone, fixed_offsets_and_the_monitors_clock)
 {
     struct zone_case {
         const char* what;
@@ -668,7 +670,7 @@ TEST(WorkoutZone, FixedOffsetsAndTheMonitorsClock)
     }
 }
 
-TEST(WorkoutZone, TheMachinesZoneWithDaylightSaving)
+TEST(workout_zone, the_machines_zone_with_daylight_saving)
 {
     SKIP_UNLESS_IN_TEST_TIME_ZONE();
     struct zone_case {
@@ -692,7 +694,7 @@ TEST(WorkoutZone, TheMachinesZoneWithDaylightSaving)
     }
 }
 
-TEST(WorkoutZone, PartsOnBothSidesOfAChangeOfTheClocks)
+TEST(workout_zone, parts_on_both_sides_of_a_change_of_the_clocks)
 {
     SKIP_UNLESS_IN_TEST_TIME_ZONE();
     struct change_case {
@@ -720,7 +722,7 @@ TEST(WorkoutZone, PartsOnBothSidesOfAChangeOfTheClocks)
     }
 }
 
-TEST(WorkoutZone, OffsetsChangeAtTheSecondTheClocksGoBack)
+TEST(workout_zone, offsets_change_at_the_second_the_clocks_go_back)
 {
     SKIP_UNLESS_IN_TEST_TIME_ZONE();
     // From 01:30 summer time on 2024-10-27 (23:30 UTC the day before), a
@@ -740,7 +742,7 @@ TEST(WorkoutZone, OffsetsChangeAtTheSecondTheClocksGoBack)
     EXPECT_EQ(workout_cursor(w, 6).sample().local_offset, 3600);
 }
 
-TEST(WorkoutZone, ACacheOfOffsetsSeesEachChangeToTheSecond)
+TEST(workout_zone, a_cache_of_offsets_sees_each_change_to_the_second)
 {
     SKIP_UNLESS_IN_TEST_TIME_ZONE();
     zone_offset_cache offsets(time_zone::machine_local());
@@ -752,7 +754,7 @@ TEST(WorkoutZone, ACacheOfOffsetsSeesEachChangeToTheSecond)
     EXPECT_EQ(offsets.offset_at(forward - 1), 3600);
 }
 
-TEST(WorkoutSport, ChosenOrByTheJoinedSMode)
+TEST(workout_sport, chosen_or_by_the_joined_s_mode)
 {
     struct sport_case {
         const char* what;

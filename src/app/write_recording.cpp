@@ -9,7 +9,7 @@ bool write_recording(const recording& joined, const char* path, unsigned thread_
     // The writer sets up its threads and buffers before the file is
     // created, so that running out of memory leaves no file behind.
     hrm_writer writer(joined, thread_count);
-    replacing_file file(path);
+    replacing_file file(path, file_content::text);
     output_buffer out(file, replacing_file::buffer_size);
     writer.write(out, said);
     if (!out.flush() || !file.commit()) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 
 #include "civil_time.h"
 
@@ -34,18 +35,22 @@ void table_range_of(const joined_part& part, int table_laps, int& first, int& en
     end = static_cast<int>(std::clamp<long long>(last, first, table_laps));
 }
 
+// The first part with samples begins the workout: a join marker before it,
+// after parts without samples, joins it to nothing and is left out.
 void append_laps_of(const recording& joined, const joined_part& part, const placed_part& placed, int shift,
-    long long marker_end, std::vector<lap_span>& spans)
+    std::optional<long long> marker_end, std::vector<lap_span>& spans)
 {
     int first = 0;
     int end = 0;
     table_range_of(part, joined.lap_count, first, end);
     for (int k = first; k < end; ++k) {
+        const bool marker = placed.part > 0 && k == part.first_lap;
+        if (marker && !marker_end)
+            continue;
         lap_span span;
         span.table_lap = k;
-        const bool marker = placed.part > 0 && k == part.first_lap;
         span.ends_at =
-            marker ? marker_end : placed.first_time + floor_divide(own_lap_time(joined.laps[k].time, shift), 10);
+            marker ? *marker_end : placed.first_time + floor_divide(own_lap_time(joined.laps[k].time, shift), 10);
         spans.push_back(span);
     }
 }
@@ -78,7 +83,8 @@ std::vector<lap_span> place_laps(const recording& joined, const std::vector<join
     std::vector<lap_span> spans;
     for (std::size_t i = 0; i < line.placed().size(); ++i) {
         const placed_part& placed = line.placed()[i];
-        const long long marker_end = i == 0 ? placed.first_time - 1 : line.time_of(placed.first_sample - 1);
+        const std::optional<long long> marker_end =
+            i == 0 ? std::nullopt : std::optional<long long>(line.time_of(placed.first_sample - 1));
         append_laps_of(joined, parts[placed.part], placed, shifts[placed.part], marker_end, spans);
     }
     give_samples_to(spans, line);

@@ -23,8 +23,8 @@ struct lap_span {
 // (laps the table could not hold are not there), and one more for samples
 // after the last end. A lap ends at its lap time counted from its own part's
 // first sample, tenths dropped; a join marker is the first lap of the part
-// after it and ends at the last sample of the part before (or before the
-// first sample, when no part before has samples). An end before the one
+// after it and ends at the last sample of the part before; before the first
+// part with samples it joins nothing and is left out. An end before the one
 // before it takes that one. Each sample belongs to the first lap that has
 // not ended before it, so that the laps hold every sample, in order.
 std::vector<lap_span> place_laps(const recording& joined, const std::vector<joined_part>& parts, const timeline& line);

@@ -86,8 +86,11 @@ void workout::set_laps(const std::vector<lap_span>& spans, const std::vector<fig
     place_figures(session_figures);
 }
 
-// A pause counts against the timer when samples of these figures lie on
-// both sides of it.
+// The timer stops at the last sample before a pause and starts again at the
+// first after it, so the part of each pause that lies within the span of
+// these figures does not count; a lap that ends at a pause loses the
+// interval after its last sample, and the laps' timers add up to the
+// session's.
 void workout::place_figures(workout_figures& figures) const
 {
     const std::size_t first = figures.first_sample;
@@ -99,9 +102,12 @@ void workout::place_figures(workout_figures& figures) const
     figures.start_time = time_of(first);
     figures.elapsed = time_of(end - 1) - figures.start_time + interval();
     figures.timer = figures.elapsed;
+    const long long span_end = figures.start_time + figures.elapsed;
     for (const workout_pause& pause : pauses()) {
-        if (pause.first_sample_after > first && pause.first_sample_after < end)
-            figures.timer -= pause.length();
+        const long long stopped = std::max(pause.stopped, figures.start_time);
+        const long long resumed = std::min(pause.resumed, span_end);
+        if (resumed > stopped)
+            figures.timer -= resumed - stopped;
     }
 }
 

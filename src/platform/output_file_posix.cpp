@@ -29,8 +29,8 @@ mode_t mode_for(const std::string& target)
 
 } // namespace
 
-output_file::output_file(const std::string& target_path)
-    : target(target_path), temporary(temporary_name_for(target_path))
+output_file::output_file(const std::string& target_path, file_content kind)
+    : target(target_path), content(kind), temporary(temporary_name_for(target_path))
 {
     const int descriptor = mkstemp(temporary.data());
     if (descriptor < 0)

@@ -46,7 +46,7 @@ bool is_read_only(const std::wstring& path)
 // The new file is hidden, as its leading "." makes it on POSIX, so that one
 // left over after a power cut does not clutter the folder; a name that
 // another run took meanwhile is tried again with another tag.
-output_file::output_file(const std::string& target_path) : target(target_path)
+output_file::output_file(const std::string& target_path, file_content kind) : target(target_path), content(kind)
 {
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
         temporary = temporary_name_for(target, attempt);
@@ -79,6 +79,8 @@ void output_file::remove()
 // where the tool's line feeds become that.
 bool output_file::write(const char* data, std::size_t size)
 {
+    if (content == file_content::bytes)
+        return write_all(handle_of(handle), data, size);
     char translated[1 << 16];
     std::size_t used = 0;
     for (std::size_t i = 0; i < size; ++i) {

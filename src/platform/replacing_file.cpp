@@ -1,6 +1,7 @@
 #include "replacing_file.h"
 
-replacing_file::replacing_file(const char* target_path) : file(target_path), failed(!file.is_open())
+replacing_file::replacing_file(const char* target_path, file_content content)
+    : file(target_path, content), failed(!file.is_open())
 {
 }
 

@@ -15,7 +15,7 @@ public:
     // Large pieces keep the number of system calls small.
     static constexpr std::size_t buffer_size = 1 << 20;
 
-    explicit replacing_file(const char* target_path);
+    replacing_file(const char* target_path, file_content content);
     replacing_file(const replacing_file&) = delete;
     replacing_file& operator=(const replacing_file&) = delete;
 
