@@ -1,6 +1,7 @@
 #include "run.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "version.h"
 #include "worker_threads.h"
 #include "write_recording.h"
+#include "write_workout.h"
 
 namespace {
 
@@ -23,6 +25,16 @@ void smooth(recording& joined, const run_plan& plan, console& said)
     console smoothing_said;
     smooth_joined_power(joined, plan.smoothing_window, smoothing_said);
     say_block(said, smoothing_said);
+}
+
+// Writes the joined recording as the output's extension asks: as a workout
+// in another format, or as HRM.
+bool write_output(const recording& joined, const std::vector<joined_part>& parts, const run_plan& plan, console& said)
+{
+    if (const std::optional<export_format> format = export_format_of(plan.output_path))
+        return write_workout(*format, joined, parts, plan.output_path, worker_threads(), said);
+    say_writing_joined(said, plan.output_path);
+    return write_recording(joined, plan.output_path.c_str(), worker_threads(), said);
 }
 
 // Joins what the patterns find into the output file.
@@ -40,11 +52,10 @@ int join_inputs(const run_plan& plan, console& said)
         return 1;
     }
     auto joined = std::make_unique<recording>();
-    join_recordings(ordered, *joined, said);
+    const std::vector<joined_part> parts = join_recordings(ordered, *joined, said);
     smooth(*joined, plan, said);
     say_blank_line(said);
-    say_writing_joined(said, plan.output_path);
-    const bool written = write_recording(*joined, plan.output_path.c_str(), worker_threads(), said);
+    const bool written = write_output(*joined, parts, plan, said);
     say_report_end(said);
     return written && !inputs.failed ? 0 : 1;
 }

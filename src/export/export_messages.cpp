@@ -16,3 +16,14 @@ void say_no_samples(console& said, std::string_view output)
 {
     said.say("\n\n! ERROR: the merged data has no samples, ").say_quoted(output).say(" is not written");
 }
+
+void say_only_heart_rate(console& said)
+{
+    said.say("\n! WARNING: the merged data's SMode does not describe its columns, only heart rate is written");
+}
+
+void say_values_left_out(console& said, long long count, std::string_view format)
+{
+    said.say("\n! WARNING: ").say_int(count).say(" values cannot be held in ").say(format);
+    said.say(" and are left out");
+}

@@ -9,3 +9,8 @@
 void say_samples_without_time(console& said, std::string_view part, std::string_view output);
 void say_pause_over_a_day(console& said, std::string_view part, std::string_view output);
 void say_no_samples(console& said, std::string_view output);
+
+// The joined SMode does not tell the joined columns apart.
+void say_only_heart_rate(console& said);
+// Values that the format cannot hold were left out of their samples.
+void say_values_left_out(console& said, long long count, std::string_view format);

@@ -1,0 +1,159 @@
+#include "csv_writer.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <string_view>
+
+#include "civil_time.h"
+#include "decimal_text.h"
+#include "int_text.h"
+#include "ordered_text.h"
+#include "workout_cursor.h"
+
+namespace {
+
+// Samples in a block: enough to make handing a block to a thread cheap, few
+// enough that the blocks in flight stay small beside the samples.
+constexpr std::size_t block_samples = 8192;
+// Room for the longest row: a time of 25 characters, two counts of up to 20
+// digits and seven numbers of at most longest_decimal characters.
+constexpr std::size_t longest_row = 25 + 2 * 20 + 7 * longest_decimal + 16;
+// The file is written by one thread; more than a few formatting threads
+// could not keep ahead of it.
+constexpr unsigned most_formatting_threads = 4;
+
+char* put(char* out, std::string_view text)
+{
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+}
+
+char* put_two_digits(char* out, long long value)
+{
+    *out++ = static_cast<char>('0' + value / 10 % 10);
+    *out++ = static_cast<char>('0' + value % 10);
+    return out;
+}
+
+// ISO 8601 with the offset written out, "+00:00" for UTC as well, so that
+// every time reads the same way: 2002-11-20T13:10:42+01:00.
+char* put_local_time(char* out, long long utc_seconds, int offset)
+{
+    const civil_time local = civil_from_seconds(utc_seconds + offset);
+    if (local.year < 1000 && local.year >= 0)
+        out = put_two_digits(put_two_digits(out, local.year / 100), local.year % 100);
+    else
+        out = std::to_chars(out, out + 20, local.year).ptr;
+    *out++ = '-';
+    out = put_two_digits(out, local.month);
+    *out++ = '-';
+    out = put_two_digits(out, local.day);
+    *out++ = 'T';
+    out = put_two_digits(out, local.hour);
+    *out++ = ':';
+    out = put_two_digits(out, local.minute);
+    *out++ = ':';
+    out = put_two_digits(out, local.second);
+    *out++ = offset < 0 ? '-' : '+';
+    const int minutes = (offset < 0 ? -offset : offset) / 60;
+    out = put_two_digits(out, minutes / 60);
+    *out++ = ':';
+    return put_two_digits(out, minutes % 60);
+}
+
+char* put_number(char* out, long long value)
+{
+    return std::to_chars(out, out + 20, value).ptr;
+}
+
+class csv_writer final : public workout_writer {
+public:
+    csv_writer(const workout& workout_source, unsigned thread_count)
+        : source(workout_source)
+        , series(workout_source.series())
+        , text(std::min(thread_count, most_formatting_threads), block_samples * longest_row)
+    {
+    }
+
+    long long write(output_buffer& out) override
+    {
+        write_header(out);
+        auto format = [this](std::size_t block, char* bytes) { return format_block(block, bytes); };
+        text.write((source.sample_count() + block_samples - 1) / block_samples, format, out);
+        return 0;
+    }
+
+private:
+    void write_header(output_buffer& out) const
+    {
+        out.write_text("time,elapsed_s,lap,heart_rate_bpm");
+        if (series.speed)
+            out.write_text(",speed_kmh");
+        if (series.cadence)
+            out.write_text(",cadence_rpm");
+        if (series.altitude)
+            out.write_text(",altitude_m");
+        if (series.power)
+            out.write_text(",power_w");
+        if (series.speed)
+            out.write_text(",distance_km");
+        out.write_text("\r\n");
+    }
+
+    std::size_t format_block(std::size_t block, char* bytes) const
+    {
+        const std::size_t first = block * block_samples;
+        const std::size_t end = std::min(first + block_samples, source.sample_count());
+        char* out = bytes;
+        for (workout_cursor cursor(source, first); cursor.sample().index < end && !cursor.at_end(); cursor.next())
+            out = format_row(out, cursor.sample());
+        return static_cast<std::size_t>(out - bytes);
+    }
+
+    // A heart rate of 0 is no reading: its field stays empty. Speeds and
+    // distances are metric whatever the recording's units.
+    char* format_row(char* out, const workout_sample& sample) const
+    {
+        out = put_local_time(out, sample.time, sample.local_offset);
+        *out++ = ',';
+        out = put_number(out, sample.elapsed);
+        *out++ = ',';
+        out = put_number(out, static_cast<long long>(sample.lap) + 1);
+        *out++ = ',';
+        if (sample.heart_rate != 0)
+            out = format_int(out, sample.heart_rate);
+        if (series.speed) {
+            *out++ = ',';
+            out = format_decimal(out, sample.speed * 3.6, 2);
+        }
+        if (series.cadence) {
+            *out++ = ',';
+            out = format_int(out, sample.cadence);
+        }
+        if (series.altitude) {
+            *out++ = ',';
+            out = format_decimal(out, sample.altitude, 1);
+        }
+        if (series.power) {
+            *out++ = ',';
+            out = format_int(out, sample.power);
+        }
+        if (series.speed) {
+            *out++ = ',';
+            out = format_decimal(out, sample.distance / 1000, 3);
+        }
+        return put(out, "\r\n");
+    }
+
+    const workout& source;
+    const workout_series& series;
+    ordered_text text;
+};
+
+} // namespace
+
+std::unique_ptr<workout_writer> make_csv_writer(const workout& source, unsigned thread_count)
+{
+    return std::make_unique<csv_writer>(source, thread_count);
+}

@@ -1,0 +1,36 @@
+#include "export_format.h"
+
+#include "letter_case.h"
+
+namespace {
+
+struct named_format {
+    std::string_view extension;
+    std::string_view name;
+    export_format format;
+};
+
+constexpr named_format formats[] = {
+    {".csv", "CSV", export_format::csv},
+};
+
+} // namespace
+
+std::optional<export_format> export_format_of(std::string_view path)
+{
+    for (const named_format& named : formats) {
+        if (path.size() >= named.extension.size()
+            && equal_ignoring_case(path.substr(path.size() - named.extension.size()), named.extension))
+            return named.format;
+    }
+    return std::nullopt;
+}
+
+std::string_view format_name(export_format format)
+{
+    for (const named_format& named : formats) {
+        if (named.format == format)
+            return named.name;
+    }
+    return "";
+}

@@ -1,0 +1,15 @@
+// The formats other than HRM that the joined workout can be written in,
+// chosen by the output's extension.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+enum class export_format { csv };
+
+// The format that the extension of path names in any letter case (".fit",
+// ".tcx", ".csv", ".svg"); none for any other name, which is written as HRM.
+std::optional<export_format> export_format_of(std::string_view path);
+
+// The format's name as the console gives it ("FIT").
+std::string_view format_name(export_format format);
