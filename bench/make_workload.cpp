@@ -22,15 +22,19 @@ struct workload_shape {
     int rows;
     int fewest_laps;
     int most_laps;
+    // Each recording starts where the one before it ends, so that the join
+    // is one workout without a pause, as the other formats take it.
+    bool one_workout = false;
 };
 
 // A season fits the lap table of the joined recording (at most four laps a
 // ride plus one marker per join stays below 1024); many deliberately does not.
 constexpr workload_shape workloads[] = {
-    {"season", 200, 7200, 0, 4}, // a year of two-hour rides at one second
-    {"big", 10, 1000000, 0, 4},  // very long recordings
-    {"many", 20000, 100, 1, 1},  // very many short ones
-    {"mid", 24, 5000, 0, 4},     // a few MB, for the output checksum test
+    {"season", 200, 7200, 0, 4},          // a year of two-hour rides at one second
+    {"big", 10, 1000000, 0, 4},           // very long recordings
+    {"many", 20000, 100, 1, 1},           // very many short ones
+    {"mid", 24, 5000, 0, 4},              // a few MB, for the output checksum test
+    {"workout", 10, 1000000, 0, 4, true}, // big as one workout, for the other formats
 };
 
 constexpr int heart_rate_limits[3][2] = {{160, 130}, {175, 150}, {140, 100}}; // upper, lower
@@ -167,6 +171,11 @@ std::vector<recording_plan> plan_recordings(const workload_shape& shape, std::ui
             plan.day_of_year = plans.back().day_of_year;
             const bool before_ten = plans.back().start_second < 10 * 3600;
             plan.start_second = before_ten ? random.between(10 * 3600, 19 * 3600) : random.between(6 * 3600, 9 * 3600);
+        }
+        if (shape.one_workout) {
+            const long long start = 6LL * 3600 + static_cast<long long>(i) * shape.rows;
+            plan.day_of_year = static_cast<int>(start / 86400);
+            plan.start_second = static_cast<int>(start % 86400);
         }
         plans.push_back(plan);
     }

@@ -7,7 +7,7 @@
 # checksum, also when pulsemeld is made to run on one thread and on two.
 #
 # usage: bench/run.sh [--runs N] [--scratch DIR] [--build DIR] [WORKLOAD...]
-#   WORKLOAD: season, big, many, window (all four when none is named)
+#   WORKLOAD: season, big, many, window, export (all five when none is named)
 #   --runs    timed runs of each command (default 5)
 #   --scratch where the workloads are generated and kept for the next run
 #             (default $TMPDIR or /tmp, then pulsemeld-bench)
@@ -27,11 +27,11 @@ while [ $# -gt 0 ]; do
     --runs) runs=$2; shift 2 ;;
     --scratch) scratch=$2; shift 2 ;;
     --build) build=$2; shift 2 ;;
-    season | big | many | window) selected+=("$1"); shift ;;
+    season | big | many | window | export) selected+=("$1"); shift ;;
     *) sed -n '/^# usage:/,/^set /{/^#/s/^# \{0,1\}//p}' "$0" >&2; exit 2 ;;
     esac
 done
-[ ${#selected[@]} -gt 0 ] || selected=(season big many window)
+[ ${#selected[@]} -gt 0 ] || selected=(season big many window export)
 if ! [[ $runs =~ ^[1-9][0-9]*$ ]]; then
     echo "--runs needs a whole number of at least 1" >&2
     exit 2
@@ -193,6 +193,53 @@ compare_windows() {
     tool_cpu_s=$(median_seconds "${huge_cpu[@]}")
 }
 
+# Times the join of the workload written as HRM against the same join
+# written in each other format; sets, for each format, its median wall and
+# CPU time and peak memory in format_s, format_cpu_s and format_kb, keyed
+# by its extension (hrm among them). The HRM output is total.hrm, which is
+# never an input of the runs after it.
+export_formats=(hrm fit tcx csv)
+compare_formats() {
+    local dir=$1 run format output
+    declare -gA format_s format_cpu_s format_kb
+    declare -A times cpu
+    for format in "${export_formats[@]}"; do
+        times[$format]=
+        cpu[$format]=
+        format_kb[$format]=0
+    done
+    for ((run = 0; run <= runs; run++)); do
+        for format in "${export_formats[@]}"; do
+            output=joined.$format
+            [ "$format" != hrm ] || output=total.hrm
+            timed "$dir" "$scratch/console.txt" "$pulsemeld" '*.hrm' -o "$output"
+            rm -f "$dir/$output"
+            [ "$run" -gt 0 ] || continue
+            times[$format]+=" $elapsed_us"
+            cpu[$format]+=" $cpu_us"
+            [ "$rss_kb" -le "${format_kb[$format]}" ] || format_kb[$format]=$rss_kb
+        done
+    done
+    for format in "${export_formats[@]}"; do
+        # shellcheck disable=SC2086
+        format_s[$format]=$(median_seconds ${times[$format]})
+        # shellcheck disable=SC2086
+        format_cpu_s[$format]=$(median_seconds ${cpu[$format]})
+    done
+}
+
+# One row of the table for a format against HRM: time at most limit times
+# HRM's, peak memory at most a tenth above HRM's.
+add_format_row() {
+    local format=$1 limit=$2 kb=${format_kb[$1]} hrm_kb=${format_kb[hrm]}
+    local result
+    result="$(verdict at_most "$(ratio "${format_s[$format]}" "${format_s[hrm]}")" "$limit") / $(verdict at_most "$kb" "$((hrm_kb * 11 / 10))")"
+    rows+=("$(table_row "$format" "${format_s[hrm]}" "${format_s[$format]}" \
+        "$(ratio "${format_s[$format]}" "${format_s[hrm]}")x" "${format_cpu_s[hrm]}" "${format_cpu_s[$format]}" \
+        "$(ratio "${format_cpu_s[$format]}" "${format_cpu_s[hrm]}")x" "<= ${limit}x HRM, HRM's memory" \
+        "$((kb / 1024)) MB" - "$result")")
+}
+
 ratio() {
     awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'
 }
@@ -243,6 +290,13 @@ for workload in "${selected[@]}"; do
         compare_windows "$(workload_dir big)"
         add_row window "<= 1.1x /i5" - "$(verdict at_most "$(ratio "$tool_s" "$base_s")" 1.1)"
         ;;
+    export)
+        prepare workout >/dev/null
+        compare_formats "$(workload_dir workout)"
+        add_format_row fit 1.2
+        add_format_row tcx 3
+        add_format_row csv 1.2
+        ;;
     esac
 done
 
@@ -252,6 +306,8 @@ printf '%s\n' "${rows[@]}"
 echo
 echo "s: median wall time; cpu: median user + system time; ratio: pulsemeld over cat."
 echo "window: big with /i50000 against big with /i5, whose figures stand in the cat columns."
+echo "fit, tcx, csv: workout (big as one workout, its parts end to end) written in that format, against the"
+echo "same join written as HRM, whose figures stand in the cat columns."
 echo "peak RSS: pulsemeld's largest; B/sample: that peak over the number of input samples."
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
 if [ "$mismatches" -gt 0 ]; then

@@ -1,36 +1,25 @@
 #include "decimal_text.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
-constexpr long long powers_of_ten[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+constexpr double powers_of_ten[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
 
 // Beyond this many units of the last decimal, a double no longer holds every
 // whole number, and the rounding below would not be exact.
 constexpr double largest_exact = 9007199254740992.0; // 2^53
 
-// Writes a whole number of at most 16 digits.
-char* format_whole(char* out, long long value)
-{
-    char digits[20];
-    int count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value > 0);
-    while (count > 0)
-        *out++ = digits[--count];
-    return out;
-}
-
 } // namespace
 
+// The value is rounded to a whole number of units of its last decimal, which
+// is written as an integer, with the point then put in before the decimals.
 char* format_decimal(char* out, double value, int decimals)
 {
-    const long long scale = powers_of_ten[decimals];
-    const double scaled = std::fabs(value) * static_cast<double>(scale);
+    const double scaled = std::fabs(value) * powers_of_ten[decimals];
     if (!(scaled < largest_exact)) {
         const int written = std::snprintf(out, longest_decimal, "%.*f", decimals, value);
         return out + (written > 0 && written < static_cast<int>(longest_decimal) ? written : 0);
@@ -38,14 +27,18 @@ char* format_decimal(char* out, double value, int decimals)
     const auto units = static_cast<long long>(scaled + 0.5);
     if (value < 0 && units != 0)
         *out++ = '-';
-    out = format_whole(out, units / scale);
+    // At least one digit before the point: 0.05 is written from "005".
+    char digits[8 + 20];
+    char* first = digits + 8;
+    char* const end = std::to_chars(first, digits + sizeof digits, units).ptr;
+    while (end - first <= decimals)
+        *--first = '0';
+    const auto whole = static_cast<std::size_t>(end - first - decimals);
+    std::memcpy(out, first, whole);
+    out += whole;
     if (decimals == 0)
         return out;
     *out++ = '.';
-    long long fraction = units % scale;
-    for (long long unit = scale / 10; unit > 0; unit /= 10) {
-        *out++ = static_cast<char>('0' + fraction / unit);
-        fraction %= unit;
-    }
-    return out;
+    std::memcpy(out, end - decimals, static_cast<std::size_t>(decimals));
+    return out + decimals;
 }

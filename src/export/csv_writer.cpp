@@ -14,8 +14,9 @@
 namespace {
 
 // Samples in a block: enough to make handing a block to a thread cheap, few
-// enough that the blocks in flight stay small beside the samples.
-constexpr std::size_t block_samples = 8192;
+// enough that the blocks in flight stay small beside the samples; a cursor
+// starts at the first sample of such a block at once.
+constexpr std::size_t block_samples = workout::distance_block;
 // Room for the longest row: a time of 25 characters, two counts of up to 20
 // digits and seven numbers of at most longest_decimal characters.
 constexpr std::size_t longest_row = 25 + 2 * 20 + 7 * longest_decimal + 16;

@@ -115,7 +115,7 @@ long long workout::speed_sum_before(std::size_t index) const
 {
     if (!series().speed || index == 0)
         return 0;
-    const std::size_t block = std::min((index - 1) / distance_block, block_speed_sums.size() - 1);
+    const std::size_t block = std::min(index / distance_block, block_speed_sums.size() - 1);
     long long sum = block_speed_sums[block];
     std::size_t at = block * distance_block;
     int values[series_reader::row_slots] = {};

@@ -73,11 +73,14 @@ public:
     // The offset from UTC, in seconds east, of the workout's zone at a time.
     int local_offset_at(long long utc_seconds) const;
 
+    // A cursor starts at a sample by the distance kept at the start of its
+    // block of this many samples, so that it never sums more than one block
+    // of speeds, and none at the start of a block: writers that format
+    // blocks on several threads start them there.
+    static constexpr std::size_t distance_block = 8192;
+
 private:
     friend class workout_cursor;
-    // The cursor starts at a sample by the distance kept at the start of its
-    // block, so that it never sums more than one block of speeds.
-    static constexpr std::size_t distance_block = 32768;
 
     void collect_row_ranges();
     // The one pass over the samples: the sums of each lap's values, and the
