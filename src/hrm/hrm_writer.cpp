@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,7 +12,7 @@
 #include "hrm_layout.h"
 #include "hrm_messages.h"
 #include "int_text.h"
-#include "ordered_work.h"
+#include "ordered_text.h"
 #include "params_keys.h"
 #include "time_text.h"
 
@@ -132,42 +133,30 @@ void write_zones_and_trip(output_buffer& out, const recording& source)
 // temporary file behind.
 class hrdata_text {
 public:
-    hrdata_text(const recording& source, unsigned thread_count)
-        : samples(source.hrdata), columns(source.hrd_cols), work(thread_count, 2 * thread_count)
+    hrdata_text(const recording& source, unsigned thread_count) : samples(source.hrdata), columns(source.hrd_cols)
     {
         if (columns < 1 || columns > sample_columns || thread_count < 2)
             return;
-        slots.resize(2 * thread_count);
         samples.for_each_row_range([this](const sample_list::row_range& rows) { add_row_range(rows); });
         block_starts.push_back(pieces.size());
         const std::size_t slot_rows = std::min(block_rows, samples.size());
-        for (slot& text : slots)
-            text.bytes.reset(new char[slot_rows * longest_row_text(columns)]);
+        blocks.emplace(thread_count, slot_rows * longest_row_text(columns));
     }
 
     void write_to(output_buffer& out)
     {
-        if (slots.empty()) { // one thread, or no rows
+        if (!blocks) { // one thread, or no rows
             write_in_turn(out);
             return;
         }
-        auto format_block = [this](std::size_t block) { format(block, slots[block % slots.size()]); };
-        auto write_block = [this, &out](std::size_t block) {
-            const slot& text = slots[block % slots.size()];
-            out.write(text.bytes.get(), text.size);
-        };
-        work.perform(block_starts.empty() ? 0 : block_starts.size() - 1, format_block, write_block);
+        auto format_block = [this](std::size_t block, char* text) { return format(block, text); };
+        blocks->write(block_starts.empty() ? 0 : block_starts.size() - 1, format_block, out);
     }
 
 private:
     // Rows in a block: enough to make handing a block to a thread cheap, few
     // enough that the blocks in flight stay small beside the samples.
     static constexpr std::size_t block_rows = 32768;
-
-    struct slot {
-        std::unique_ptr<char[]> bytes;
-        std::size_t size = 0;
-    };
 
     // Cuts the range into pieces that fit a block, and starts a new block
     // where the next piece would not fit the current one.
@@ -184,9 +173,9 @@ private:
         }
     }
 
-    void format(std::size_t block, slot& text) const
+    std::size_t format(std::size_t block, char* text) const
     {
-        char* position = text.bytes.get();
+        char* position = text;
         int values[sample_columns];
         for (std::size_t p = block_starts[block]; p < block_starts[block + 1]; ++p) {
             for (std::size_t i = 0; i < pieces[p].size(); ++i) {
@@ -194,7 +183,7 @@ private:
                 position = format_row(position, values, columns);
             }
         }
-        text.size = static_cast<std::size_t>(position - text.bytes.get());
+        return static_cast<std::size_t>(position - text);
     }
 
     // One thread has no block to hand over: each row goes straight into the
@@ -212,8 +201,7 @@ private:
 
     const sample_list& samples;
     int columns;
-    ordered_work work;
-    std::vector<slot> slots;
+    std::optional<ordered_text> blocks;
     std::vector<sample_list::row_range> pieces;
     std::vector<std::size_t> block_starts; // into pieces, and one past the last block
     std::size_t rows_in_last_block = 0;
