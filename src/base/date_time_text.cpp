@@ -1,0 +1,60 @@
+#include "date_time_text.h"
+
+#include <charconv>
+#include <cstring>
+
+#include "civil_time.h"
+
+namespace {
+
+constexpr long long seconds_a_day = 24LL * 60 * 60;
+
+char* put_two_digits(char* out, long long value)
+{
+    out[0] = static_cast<char>('0' + value / 10);
+    out[1] = static_cast<char>('0' + value % 10);
+    return out + 2;
+}
+
+// Years below 1000 are padded to four digits, as ISO 8601 and XML Schema
+// write them; years before year 0 take a minus sign in front of that.
+char* put_year(char* out, long long year)
+{
+    if (year < 0)
+        *out++ = '-';
+    const unsigned long long magnitude =
+        year < 0 ? 0ULL - static_cast<unsigned long long>(year) : static_cast<unsigned long long>(year);
+    for (unsigned long long power = 1000; power > 1 && magnitude < power; power /= 10)
+        *out++ = '0';
+    return std::to_chars(out, out + 20, magnitude).ptr;
+}
+
+} // namespace
+
+char* date_time_text::put(char* out, long long seconds)
+{
+    if (!day_known || seconds < day_start || seconds - day_start >= seconds_a_day)
+        learn_day_of(seconds);
+    std::memcpy(out, date, date_size);
+    out += date_size;
+    const long long second_of_day = seconds - day_start;
+    out = put_two_digits(out, second_of_day / 3600);
+    *out++ = ':';
+    out = put_two_digits(out, second_of_day / 60 % 60);
+    *out++ = ':';
+    return put_two_digits(out, second_of_day % 60);
+}
+
+void date_time_text::learn_day_of(long long seconds)
+{
+    const civil_time day = civil_from_seconds(seconds);
+    day_start = seconds - (day.hour * 3600LL + day.minute * 60LL + day.second);
+    day_known = true;
+    char* out = put_year(date, day.year);
+    *out++ = '-';
+    out = put_two_digits(out, day.month);
+    *out++ = '-';
+    out = put_two_digits(out, day.day);
+    *out++ = 'T';
+    date_size = static_cast<std::size_t>(out - date);
+}
