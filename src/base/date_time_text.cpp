@@ -58,3 +58,22 @@ void date_time_text::learn_day_of(long long seconds)
     *out++ = 'T';
     date_size = static_cast<std::size_t>(out - date);
 }
+
+char* zoned_date_time_text::put(char* out, long long utc_seconds, int offset_seconds)
+{
+    const int minutes = offset_seconds / 60;
+    out = clock.put(out, utc_seconds + minutes * 60LL);
+    if (minutes != offset_minutes)
+        learn_offset(minutes);
+    std::memcpy(out, offset_text, sizeof offset_text);
+    return out + sizeof offset_text;
+}
+
+void zoned_date_time_text::learn_offset(int minutes)
+{
+    const int magnitude = minutes < 0 ? -minutes : minutes;
+    offset_text[0] = minutes < 0 ? '-' : '+';
+    put_two_digits(offset_text + 1, magnitude / 60 % 100);
+    put_two_digits(offset_text + 4, magnitude % 60);
+    offset_minutes = minutes;
+}

@@ -24,3 +24,26 @@ private:
     char date[longest_date_time] = {};
     std::size_t date_size = 0;
 };
+
+// The same, in local time with its offset from UTC after it:
+// "2002-11-20T13:10:42+01:00", and "+00:00" for UTC too, so that every
+// time reads the same way.
+class zoned_date_time_text {
+public:
+    // The most characters that put writes.
+    static constexpr std::size_t longest = longest_date_time + 6;
+
+    // Writes the local time at utc_seconds, offset_seconds east of UTC, at
+    // out; returns the position after it. An offset is written in whole
+    // minutes, and the local time shown is UTC plus that offset, so that the
+    // two together name the instant even where the zone's offset had
+    // seconds, as local mean time had before standard time.
+    char* put(char* out, long long utc_seconds, int offset_seconds);
+
+private:
+    void learn_offset(int minutes);
+
+    date_time_text clock;
+    int offset_minutes = 0;
+    char offset_text[6] = {'+', '0', '0', ':', '0', '0'};
+};

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "civil_time.h"
+#include "date_time_text.h"
 #include "decimal_text.h"
 #include "int_text.h"
 #include "ordered_text.h"
@@ -17,9 +17,9 @@ namespace {
 // enough that the blocks in flight stay small beside the samples; a cursor
 // starts at the first sample of such a block at once.
 constexpr std::size_t block_samples = workout::distance_block;
-// Room for the longest row: a time of 25 characters, two counts of up to 20
+// Room for the longest row: a time with its offset, two counts of up to 20
 // digits and seven numbers of at most longest_decimal characters.
-constexpr std::size_t longest_row = 25 + 2 * 20 + 7 * longest_decimal + 16;
+constexpr std::size_t longest_row = zoned_date_time_text::longest + 2 * 20 + 7 * longest_decimal + 16;
 // The file is written by one thread; more than a few formatting threads
 // could not keep ahead of it.
 constexpr unsigned most_formatting_threads = 4;
@@ -28,39 +28,6 @@ char* put(char* out, std::string_view text)
 {
     std::memcpy(out, text.data(), text.size());
     return out + text.size();
-}
-
-char* put_two_digits(char* out, long long value)
-{
-    *out++ = static_cast<char>('0' + value / 10 % 10);
-    *out++ = static_cast<char>('0' + value % 10);
-    return out;
-}
-
-// ISO 8601 with the offset written out, "+00:00" for UTC as well, so that
-// every time reads the same way: 2002-11-20T13:10:42+01:00.
-char* put_local_time(char* out, long long utc_seconds, int offset)
-{
-    const civil_time local = civil_from_seconds(utc_seconds + offset);
-    if (local.year < 1000 && local.year >= 0)
-        out = put_two_digits(put_two_digits(out, local.year / 100), local.year % 100);
-    else
-        out = std::to_chars(out, out + 20, local.year).ptr;
-    *out++ = '-';
-    out = put_two_digits(out, local.month);
-    *out++ = '-';
-    out = put_two_digits(out, local.day);
-    *out++ = 'T';
-    out = put_two_digits(out, local.hour);
-    *out++ = ':';
-    out = put_two_digits(out, local.minute);
-    *out++ = ':';
-    out = put_two_digits(out, local.second);
-    *out++ = offset < 0 ? '-' : '+';
-    const int minutes = (offset < 0 ? -offset : offset) / 60;
-    out = put_two_digits(out, minutes / 60);
-    *out++ = ':';
-    return put_two_digits(out, minutes % 60);
 }
 
 char* put_number(char* out, long long value)
@@ -107,16 +74,17 @@ private:
         const std::size_t first = block * block_samples;
         const std::size_t end = std::min(first + block_samples, source.sample_count());
         char* out = bytes;
+        zoned_date_time_text clock;
         for (workout_cursor cursor(source, first); cursor.sample().index < end && !cursor.at_end(); cursor.next())
-            out = format_row(out, cursor.sample());
+            out = format_row(out, cursor.sample(), clock);
         return static_cast<std::size_t>(out - bytes);
     }
 
     // A heart rate of 0 is no reading: its field stays empty. Speeds and
     // distances are metric whatever the recording's units.
-    char* format_row(char* out, const workout_sample& sample) const
+    char* format_row(char* out, const workout_sample& sample, zoned_date_time_text& clock) const
     {
-        out = put_local_time(out, sample.time, sample.local_offset);
+        out = clock.put(out, sample.time, sample.local_offset);
         *out++ = ',';
         out = put_number(out, sample.elapsed);
         *out++ = ',';
