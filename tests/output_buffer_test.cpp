@@ -97,4 +97,33 @@ TEST(output_buffer, a_failed_hand_off_stops_every_later_one_and_is_reported)
     EXPECT_EQ(sink.calls, 2);
 }
 
+TEST(output_buffer, large_pieces_go_to_the_sink_at_once_in_their_place)
+{
+    recording_sink sink;
+    const std::string large(1000, 'x');
+    {
+        output_buffer out(sink, 4000);
+        out.write_text("before ");
+        out.write(large.data(), large.size());
+        out.write_text(" after");
+        EXPECT_EQ(sink.pieces, 2);
+        EXPECT_TRUE(out.flush());
+    }
+    EXPECT_EQ(sink.text, "before " + large + " after");
+    EXPECT_EQ(sink.pieces, 3);
+}
+
+TEST(output_buffer, a_large_piece_after_a_failed_hand_off_is_not_handed_on)
+{
+    recording_sink sink(0);
+    output_buffer out(sink, 4000);
+    const std::string large(1000, 'x');
+    out.write_text("before ");
+    out.write(large.data(), large.size());
+    out.write(large.data(), large.size());
+    EXPECT_FALSE(out.flush());
+    EXPECT_EQ(sink.calls, 1);
+    EXPECT_EQ(sink.text, "");
+}
+
 } // namespace

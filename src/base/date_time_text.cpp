@@ -8,6 +8,9 @@
 namespace {
 
 constexpr long long seconds_a_day = 24LL * 60 * 60;
+// The date of a year of up to five digits, with its "T", and then some: the
+// date is copied this long, and the time of day written over what follows.
+constexpr std::size_t short_date = 16;
 
 char* put_two_digits(char* out, long long value)
 {
@@ -35,7 +38,12 @@ char* date_time_text::put(char* out, long long seconds)
 {
     if (!day_known || seconds < day_start || seconds - day_start >= seconds_a_day)
         learn_day_of(seconds);
-    std::memcpy(out, date, date_size);
+    // A copy of a fixed size costs no call; the bytes past the date are
+    // written over below.
+    if (date_size <= short_date)
+        std::memcpy(out, date, short_date);
+    else
+        std::memcpy(out, date, date_size);
     out += date_size;
     const long long second_of_day = seconds - day_start;
     out = put_two_digits(out, second_of_day / 3600);

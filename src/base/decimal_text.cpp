@@ -1,9 +1,7 @@
 #include "decimal_text.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -15,8 +13,9 @@ constexpr double largest_exact = 9007199254740992.0; // 2^53
 
 } // namespace
 
-// The value is rounded to a whole number of units of its last decimal, which
-// is written as an integer, with the point then put in before the decimals.
+// The value is rounded to a whole number of units of its last decimal,
+// whose digits are written from the last one back, with the point put in
+// before the decimals; a row of numbers costs no call to copy them.
 char* format_decimal(char* out, double value, int decimals)
 {
     const double scaled = std::fabs(value) * powers_of_ten[decimals];
@@ -24,21 +23,23 @@ char* format_decimal(char* out, double value, int decimals)
         const int written = std::snprintf(out, longest_decimal, "%.*f", decimals, value);
         return out + (written > 0 && written < static_cast<int>(longest_decimal) ? written : 0);
     }
-    const auto units = static_cast<long long>(scaled + 0.5);
+    auto units = static_cast<unsigned long long>(scaled + 0.5);
     if (value < 0 && units != 0)
         *out++ = '-';
-    // At least one digit before the point: 0.05 is written from "005".
-    char digits[8 + 20];
-    char* first = digits + 8;
-    char* const end = std::to_chars(first, digits + sizeof digits, units).ptr;
-    while (end - first <= decimals)
-        *--first = '0';
-    const auto whole = static_cast<std::size_t>(end - first - decimals);
-    std::memcpy(out, first, whole);
-    out += whole;
-    if (decimals == 0)
-        return out;
-    *out++ = '.';
-    std::memcpy(out, end - decimals, static_cast<std::size_t>(decimals));
-    return out + decimals;
+    // At least one digit before the point: 0.05 is written as "0.05".
+    int whole_digits = 1;
+    const auto whole = units / static_cast<unsigned long long>(powers_of_ten[decimals]);
+    for (unsigned long long power = 10; whole >= power; power *= 10)
+        ++whole_digits;
+    char* const end = out + whole_digits + (decimals > 0 ? decimals + 1 : 0);
+    char* at = end;
+    for (int i = 0; i < decimals; ++i, units /= 10)
+        *--at = static_cast<char>('0' + units % 10);
+    if (decimals > 0)
+        *--at = '.';
+    do {
+        *--at = static_cast<char>('0' + units % 10);
+        units /= 10;
+    } while (at != out);
+    return end;
 }

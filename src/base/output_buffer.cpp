@@ -23,8 +23,16 @@ output_buffer::output_buffer(output_sink& target, char* storage, std::size_t sto
     assert(capacity >= longest_row);
 }
 
+// A large piece, a block of rows formatted on another thread say, goes to
+// the sink as it is, after what is buffered: copying it through the buffer
+// would add a copy of every byte on the thread that writes the file.
 void output_buffer::write(const char* data, std::size_t size)
 {
+    if (size >= capacity / 4 && size > 0) {
+        if (flush())
+            failed = !sink.take(data, size);
+        return;
+    }
     while (size > 0) {
         if (used == capacity)
             flush();

@@ -46,6 +46,8 @@ public:
     output_buffer(const output_buffer&) = delete;
     output_buffer& operator=(const output_buffer&) = delete;
 
+    // Pieces of a quarter of the capacity or more are handed to the sink
+    // at once, after what is buffered.
     void write(const char* data, std::size_t size);
     void write_text(const char* text);
     void write_int(int value);

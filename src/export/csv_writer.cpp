@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
-#include <string_view>
 
 #include "date_time_text.h"
 #include "decimal_text.h"
@@ -24,10 +23,11 @@ constexpr std::size_t longest_row = zoned_date_time_text::longest + 2 * 20 + 7 *
 // could not keep ahead of it.
 constexpr unsigned most_formatting_threads = 4;
 
-char* put(char* out, std::string_view text)
+template <std::size_t size>
+char* put(char* out, const char (&text)[size])
 {
-    std::memcpy(out, text.data(), text.size());
-    return out + text.size();
+    std::memcpy(out, text, size - 1);
+    return out + size - 1;
 }
 
 char* put_number(char* out, long long value)
