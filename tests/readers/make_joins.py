@@ -56,6 +56,18 @@ CASES = {
         ("a.hrm", hrm("20231231", "23:50:00.0", "10000000", 5, ride_rows(100, 90, 2))),
         ("b.hrm", hrm("20240101", "0:00:00.0", "10000000", 15, ride_rows(40, 95, 2), laps=[3000])),
     ],
+    # A lap of the first part runs on past its end: the pause falls within
+    # it.
+    "pause-within-lap": [
+        ("a.hrm", hrm("20240316", "9:00:00.0", "11110000", 5, ride_rows(30, 110, 5), laps=[36000])),
+        ("b.hrm", hrm("20240316", "9:10:00.0", "11110000", 5, ride_rows(30, 120, 5))),
+    ],
+    # Values beyond what some formats hold: heart rates above 254 and below
+    # 0, cadences above 254 and below 0, powers below 0 and above 65535.
+    "beyond-range": [
+        ("a.hrm", hrm("20240316", "9:00:00.0", "01010000", 5,
+                      [[300, 90, 250], [-5, 255, 260], [140, -1, -20], [255, 254, 70000], [256, 300, 65535]] * 4)),
+    ],
     # Heart rate alone, with readings of 0.
     "heart-rate": [
         ("a.hrm", hrm("20240601", "7:00:00.0", "00000000", 2, ride_rows(200, 60, 1, 5))),
