@@ -1,5 +1,6 @@
 #include "decimal_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -14,8 +15,10 @@ constexpr double largest_exact = 9007199254740992.0; // 2^53
 } // namespace
 
 // The value is rounded to a whole number of units of its last decimal,
-// whose digits are written from the last one back, with the point put in
-// before the decimals; a row of numbers costs no call to copy them.
+// whose digits are counted and then written at out from the last one back,
+// with the point put in before the decimals. Written in place, they are
+// never read back: a copy of digits just stored a byte at a time waits for
+// those stores to finish.
 char* format_decimal(char* out, double value, int decimals)
 {
     const double scaled = std::fabs(value) * powers_of_ten[decimals];
@@ -27,19 +30,19 @@ char* format_decimal(char* out, double value, int decimals)
     if (value < 0 && units != 0)
         *out++ = '-';
     // At least one digit before the point: 0.05 is written as "0.05".
-    int whole_digits = 1;
-    const auto whole = units / static_cast<unsigned long long>(powers_of_ten[decimals]);
-    for (unsigned long long power = 10; whole >= power; power *= 10)
-        ++whole_digits;
-    char* const end = out + whole_digits + (decimals > 0 ? decimals + 1 : 0);
+    int digits = 1;
+    for (unsigned long long power = 10; units >= power && digits < 16; power *= 10)
+        ++digits;
+    digits = std::max(digits, decimals + 1);
+    char* const end = out + digits + (decimals > 0 ? 1 : 0);
     char* at = end;
     for (int i = 0; i < decimals; ++i, units /= 10)
         *--at = static_cast<char>('0' + units % 10);
     if (decimals > 0)
         *--at = '.';
-    do {
+    while (at != out) {
         *--at = static_cast<char>('0' + units % 10);
         units /= 10;
-    } while (at != out);
+    }
     return end;
 }
