@@ -1,6 +1,6 @@
 #include "decimal_text.h"
 
-#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -12,13 +12,29 @@ constexpr double powers_of_ten[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
 // whole number, and the rounding below would not be exact.
 constexpr double largest_exact = 9007199254740992.0; // 2^53
 
+// Writes units of the decimals-th decimal as the whole number and the
+// decimals after the point. With the number of decimals known when this is
+// compiled, the divisions by its power of ten are multiplications, and the
+// whole number goes through the library's conversion, which writes two
+// digits a step.
+template <int decimals>
+char* put_units(char* out, unsigned long long units)
+{
+    constexpr auto scale = static_cast<unsigned long long>(powers_of_ten[decimals]);
+    out = std::to_chars(out, out + longest_decimal, units / scale).ptr;
+    if constexpr (decimals > 0) {
+        unsigned long long fraction = units % scale;
+        *out = '.';
+        for (int i = decimals; i > 0; --i, fraction /= 10)
+            out[i] = static_cast<char>('0' + fraction % 10);
+        out += decimals + 1;
+    }
+    return out;
+}
+
 } // namespace
 
-// The value is rounded to a whole number of units of its last decimal,
-// whose digits are counted and then written at out from the last one back,
-// with the point put in before the decimals. Written in place, they are
-// never read back: a copy of digits just stored a byte at a time waits for
-// those stores to finish.
+// The value is rounded to a whole number of units of its last decimal.
 char* format_decimal(char* out, double value, int decimals)
 {
     const double scaled = std::fabs(value) * powers_of_ten[decimals];
@@ -26,23 +42,23 @@ char* format_decimal(char* out, double value, int decimals)
         const int written = std::snprintf(out, longest_decimal, "%.*f", decimals, value);
         return out + (written > 0 && written < static_cast<int>(longest_decimal) ? written : 0);
     }
-    auto units = static_cast<unsigned long long>(scaled + 0.5);
+    const auto units = static_cast<unsigned long long>(scaled + 0.5);
     if (value < 0 && units != 0)
         *out++ = '-';
-    // At least one digit before the point: 0.05 is written as "0.05".
-    int digits = 1;
-    for (unsigned long long power = 10; units >= power && digits < 16; power *= 10)
-        ++digits;
-    digits = std::max(digits, decimals + 1);
-    char* const end = out + digits + (decimals > 0 ? 1 : 0);
-    char* at = end;
-    for (int i = 0; i < decimals; ++i, units /= 10)
-        *--at = static_cast<char>('0' + units % 10);
-    if (decimals > 0)
-        *--at = '.';
-    while (at != out) {
-        *--at = static_cast<char>('0' + units % 10);
-        units /= 10;
+    switch (decimals) {
+    case 0:
+        return put_units<0>(out, units);
+    case 1:
+        return put_units<1>(out, units);
+    case 2:
+        return put_units<2>(out, units);
+    case 3:
+        return put_units<3>(out, units);
+    case 4:
+        return put_units<4>(out, units);
+    case 5:
+        return put_units<5>(out, units);
+    default:
+        return put_units<6>(out, units);
     }
-    return end;
 }
