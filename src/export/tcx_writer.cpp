@@ -41,9 +41,12 @@ constexpr int highest_heart_rate = 255;
 constexpr int highest_cadence = 254;
 constexpr int highest_power = 65535;
 
-// The longest trackpoint: its tags, a time, three decimals and three
-// integers, each at its longest.
-constexpr std::size_t longest_trackpoint = 256 + longest_date_time + 3 * longest_decimal + 3 * longest_int;
+// The longest trackpoint: its tags (under 250 bytes with every series), a
+// time, three decimals and three integers, each at its longest.
+constexpr std::size_t longest_trackpoint = 320 + longest_date_time + 3 * longest_decimal + 3 * longest_int;
+// The longest start of a lap: its tags (under 350 bytes), a time, two
+// decimals, two heart rates and a count of seconds.
+constexpr std::size_t longest_lap_start = 480 + longest_date_time + 2 * longest_decimal + 2 * longest_int + 20;
 
 template <std::size_t size>
 char* put(char* out, const char (&text)[size])
@@ -115,7 +118,7 @@ private:
 
     static std::string lap_start_of(const workout_figures& figures, const workout_series& series, long long& left_out)
     {
-        char bytes[512];
+        char bytes[longest_lap_start];
         date_time_text clock;
         char* out = put(bytes, "<Lap StartTime=\"");
         out = put_utc_time(out, clock, figures.start_time);
