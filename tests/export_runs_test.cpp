@@ -79,8 +79,8 @@ TEST(export_format, follows_the_extension_in_any_letter_case)
         {"RIDE.TCX", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TrainingCenterDatabase "},
         {"ride.csv", "time,elapsed_s,lap,heart_rate_bpm\r\n2024-03-16T10:00:00+01:00,0,1,120\r\n"},
         {"Ride.Csv", "time,elapsed_s,lap,heart_rate_bpm\r\n"},
-        {"ride.tcx.hrm", "[Params]\n"},
-        {"tcx", "[Params]\n"},
+        {"ride.tcx.hrm", "[Params]"}, // HRM, with the platform's line ends
+        {"tcx", "[Params]"},
     };
     for (const extension_case& c : cases) {
         SCOPED_TRACE(c.output);
