@@ -12,6 +12,7 @@ struct named_format {
 
 constexpr named_format formats[] = {
     {".csv", "CSV", export_format::csv},
+    {".svg", "SVG", export_format::svg},
 };
 
 } // namespace
@@ -33,4 +34,9 @@ std::string_view format_name(export_format format)
             return named.name;
     }
     return "";
+}
+
+bool holds_real_times(export_format format)
+{
+    return format != export_format::svg;
 }

@@ -1,0 +1,71 @@
+#include "svg_scale.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int fewest_steps = 2;
+constexpr int most_steps = 4;
+constexpr double step_mantissas[] = {1, 2, 2.5, 5};
+
+// The steps from low to high, counted on the grid so that a step that does
+// not divide the range exactly still counts whole.
+int steps_between(double low, double high, double step)
+{
+    return static_cast<int>(std::lround((high - low) / step));
+}
+
+int decimals_of(double step)
+{
+    int decimals = 0;
+    for (double scaled = step; decimals < 6 && std::fabs(scaled - std::round(scaled)) > 1e-9; scaled *= 10)
+        ++decimals;
+    return decimals;
+}
+
+value_scale scale_with_step(double lowest, double highest, double step)
+{
+    value_scale scale;
+    scale.step = step;
+    scale.low = std::floor(lowest / step) * step;
+    scale.high = std::ceil(highest / step) * step;
+    // A flat series, or one within a single step, still gets its grid
+    // lines; the added steps go above it, so that a series of zeros stands
+    // on the bottom line.
+    const int steps = steps_between(scale.low, scale.high, step);
+    if (steps < fewest_steps)
+        scale.high = scale.low + fewest_steps * step;
+    scale.decimals = decimals_of(step);
+    return scale;
+}
+
+} // namespace
+
+std::vector<double> value_scale::grid_values() const
+{
+    std::vector<double> values;
+    const int steps = steps_between(low, high, step);
+    for (int i = 0; i <= steps; ++i)
+        values.push_back(low + i * step);
+    return values;
+}
+
+// The smallest round step that spans the range in at most four steps: the
+// one below it took five or more, and the next is at most two and a half
+// times as large, so this one takes at least two.
+value_scale round_scale(double lowest, double highest, bool whole_numbers)
+{
+    const double span = std::max(highest - lowest, whole_numbers ? 1.0 : 0.1);
+    double power = std::pow(10.0, std::floor(std::log10(span / most_steps)) - 1);
+    for (;; power *= 10) {
+        for (const double mantissa : step_mantissas) {
+            const double step = mantissa * power;
+            if (whole_numbers && (step < 1 || std::fmod(step, 1.0) != 0))
+                continue;
+            const value_scale scale = scale_with_step(lowest, highest, step);
+            if (steps_between(scale.low, scale.high, step) <= most_steps)
+                return scale;
+        }
+    }
+}
