@@ -9,27 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "find_program.h"
 #include "fit_sample_activity.h"
 #include "test_helpers.h"
 
 namespace {
-
-// The program's path in a folder of $PATH; empty when there is none.
-std::string find_program(const std::string& name)
-{
-    const char* path = std::getenv("PATH");
-    std::string folders = path ? path : "";
-    std::size_t begin = 0;
-    while (begin <= folders.size()) {
-        const std::size_t end = std::min(folders.find(':', begin), folders.size());
-        const std::filesystem::path candidate = std::filesystem::path(folders.substr(begin, end - begin)) / name;
-        std::error_code ignored;
-        if (end > begin && std::filesystem::is_regular_file(candidate, ignored))
-            return candidate.string();
-        begin = end + 1;
-    }
-    return "";
-}
 
 std::filesystem::path readers_folder()
 {

@@ -1,5 +1,7 @@
 #include "svg_captions.h"
 
+#include <string_view>
+
 #include "civil_time.h"
 #include "svg_text.h"
 
@@ -35,6 +37,14 @@ std::string untimed_text(const workout& source)
     const joined_part& first = source.parts()[source.placed_parts().front().part];
     return recorded_date_text(first.date) + ", drawn on the sample index: the samples have no times, "
         + counted(source.sample_count(), "sample", "samples");
+}
+
+// The name of the file without its folders, which the line of the part
+// below the panels gives in full.
+std::string_view file_name_of(std::string_view path)
+{
+    const std::size_t folder_end = path.find_last_of("/\\");
+    return folder_end == std::string_view::npos ? path : path.substr(folder_end + 1);
 }
 
 std::string start_of(const joined_part& part)
@@ -93,7 +103,7 @@ std::string join_label_of(const workout& source, std::size_t part)
 {
     const joined_part& joined = source.parts()[part];
     const joined_part& first = source.parts()[source.placed_parts().front().part];
-    std::string label = joined.path + " ";
+    std::string label = std::string(file_name_of(joined.path)) + " ";
     if (joined.date != first.date)
         label += recorded_date_text(joined.date) + " ";
     label += joined.start_time;

@@ -14,7 +14,8 @@
 // index instead.
 std::string title_of(const workout& source);
 
-// The label of the join before a part: its file name and start time (with
+// The label of the join before a part: its file name (without its folders)
+// and start time (with
 // its date where that is not the first part's), and "overlap" where it
 // starts before the part before it ends.
 std::string join_label_of(const workout& source, std::size_t part);

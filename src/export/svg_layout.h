@@ -39,7 +39,7 @@ struct picture_layout {
     static constexpr double label_row_height = 14;
     static constexpr double part_line_height = 16;
 
-    double label_baseline(int row) const { return first_label_baseline + row * label_row_height; }
+    double label_baseline(int label_row) const { return first_label_baseline + label_row * label_row_height; }
     double panels_top() const { return panels.front().top; }
     double panels_bottom() const { return panels.back().bottom; }
 };

@@ -197,7 +197,8 @@ private:
             lines += "M" + number_text(tick.x) + " " + number_text(box.top) + "V" + number_text(box.bottom);
         document.start("path").attribute("class", "grid").attribute("stroke", grid_colour);
         document.attribute("d", lines).end_empty();
-        document.start("rect").attribute("x", picture_size::plot_left).attribute("y", box.top);
+        document.start("rect").attribute("class", "frame").attribute("x", picture_size::plot_left);
+        document.attribute("y", box.top);
         document.attribute("width", picture_size::plot_right - picture_size::plot_left).attribute("height", height);
         document.attribute("fill", "none").attribute("stroke", frame_colour).end_empty();
     }

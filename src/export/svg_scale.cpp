@@ -56,12 +56,13 @@ std::vector<double> value_scale::grid_values() const
 // times as large, so this one takes at least two.
 value_scale round_scale(double lowest, double highest, bool whole_numbers)
 {
-    const double span = std::max(highest - lowest, whole_numbers ? 1.0 : 0.1);
+    const double least_step = whole_numbers ? 1 : 0.1;
+    const double span = std::max(highest - lowest, least_step);
     double power = std::pow(10.0, std::floor(std::log10(span / most_steps)) - 1);
     for (;; power *= 10) {
         for (const double mantissa : step_mantissas) {
             const double step = mantissa * power;
-            if (whole_numbers && (step < 1 || std::fmod(step, 1.0) != 0))
+            if (step < least_step * (1 - 1e-9) || (whole_numbers && std::fmod(step, 1.0) != 0))
                 continue;
             const value_scale scale = scale_with_step(lowest, highest, step);
             if (steps_between(scale.low, scale.high, step) <= most_steps)

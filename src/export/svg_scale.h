@@ -19,5 +19,6 @@ struct value_scale {
 
 // The scale that holds every value from lowest to highest (lowest not above
 // highest) between grid lines at round values, two to four steps apart from
-// low to high. Series whose values are whole numbers get whole steps.
+// low to high. Series whose values are whole numbers get whole steps, the
+// others (speed, recorded in tenths) steps of at least a tenth.
 value_scale round_scale(double lowest, double highest, bool whole_numbers);

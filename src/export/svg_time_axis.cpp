@@ -48,12 +48,18 @@ void time_axis::cut_into_pieces(const workout& source)
     stretches.push_back({from, source.time_of(source.sample_count() - 1) + interval, 0, 0, false, false});
 }
 
-// Squeezing a pause leaves more of the width to the rest, which can make
-// another pause too long in turn; the pauses squeezed only grow, so this
-// ends.
+// Every pause starts squeezed, at the largest scale the parts can have; a
+// pause that takes no more than a tenth of the width at that scale is drawn
+// at it. That lowers the scale, which can bring another pause down to a
+// tenth in turn; the pauses drawn at scale only grow, so this ends, with
+// every pause at scale within a tenth of the width and every squeezed one
+// beyond it. Days between parts then never crowd the parts into a few
+// pixels, however many there are.
 void time_axis::squeeze_long_pauses(double width)
 {
-    for (bool squeezed_more = true; squeezed_more;) {
+    for (axis_piece& piece : stretches)
+        piece.squeezed = piece.pause;
+    for (bool unsqueezed_more = true; unsqueezed_more;) {
         long long kept_time = 0;
         std::size_t squeezed_count = 0;
         for (const axis_piece& piece : stretches) {
@@ -63,11 +69,11 @@ void time_axis::squeeze_long_pauses(double width)
         squeezed_width =
             std::min(squeezed_pause_width, width / 2 / static_cast<double>(std::max<std::size_t>(squeezed_count, 1)));
         scale = (width - squeezed_width * static_cast<double>(squeezed_count)) / static_cast<double>(kept_time);
-        squeezed_more = false;
+        unsqueezed_more = false;
         for (axis_piece& piece : stretches) {
-            if (piece.pause && !piece.squeezed && static_cast<double>(piece.to - piece.from) * scale > width / 10) {
-                piece.squeezed = true;
-                squeezed_more = true;
+            if (piece.squeezed && static_cast<double>(piece.to - piece.from) * scale <= width / 10) {
+                piece.squeezed = false;
+                unsqueezed_more = true;
             }
         }
     }

@@ -32,10 +32,11 @@ struct axis_tick {
 // The axis of a workout with samples, from its first sample to one interval
 // after its last, drawn from x_left to x_right.
 //
-// A pause whose length would take more than a tenth of the width is drawn
-// squeezed_pause_width wide instead (days between the parts of a season);
-// where so many pauses are squeezed that they would take more than half the
-// width, they share that half.
+// A pause whose length would take more than a tenth of the width, at the
+// scale that the rest of the axis is drawn at, is drawn squeezed_pause_width
+// wide instead (days between the parts of a season), so that the parts stay
+// readable; where so many pauses are squeezed that they would take more
+// than half the width, they share that half.
 class time_axis {
 public:
     time_axis(const workout& source, double x_left, double x_right);
