@@ -26,7 +26,7 @@ usage() {
 seconds=$(($1 * 60))
 
 build=build/fuzz
-targets=(reader join smoothing driver)
+targets=(reader join smoothing driver export)
 cores=$(nproc)
 workers=$((cores / ${#targets[@]}))
 [ "$workers" -ge 1 ] || workers=1

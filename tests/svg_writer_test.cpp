@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console.h"
@@ -21,6 +22,7 @@
 #include "svg_scale.h"
 #include "svg_text.h"
 #include "svg_time_axis.h"
+#include "svg_trace.h"
 #include "test_helpers.h"
 #include "workout_writer.h"
 #include "zone_environment.h"
@@ -36,12 +38,12 @@ workout clock_workout(const joined_recording& built)
 
 // The picture as the writer writes it; every picture of these tests is
 // also checked by xmllint, where it is installed.
-std::string picture_of(const workout& source)
+std::string picture_of(const workout& source, unsigned thread_count = 2)
 {
     std::string svg;
     text_sink sink(svg);
     output_buffer out(sink, 1 << 16);
-    EXPECT_EQ(make_workout_writer(export_format::svg, source, 2)->write(out), 0);
+    EXPECT_EQ(make_workout_writer(export_format::svg, source, thread_count)->write(out), 0);
     EXPECT_TRUE(out.flush());
     scoped_temp_dir folder;
     write_text_file("picture.svg", svg);
@@ -237,6 +239,63 @@ TEST(svg_picture, keeps_the_lowest_and_highest_value_of_each_pixel_column)
     EXPECT_EQ(xs.front(), picture_size::plot_left);
     EXPECT_EQ(xs.back(), picture_size::plot_right - 1);
     EXPECT_LE(heart_rate.xs.size(), 2u * 1120);
+}
+
+TEST(svg_picture, the_same_for_any_number_of_threads)
+{
+    // Blocks of samples are traced apart and their lines joined: here with
+    // gaps, pauses and the picture's columns across their borders.
+    joined_recording built("11110000", 1, 5);
+    for (const auto& [date, start] : {std::pair{"20240316", "0:00:00.0"}, std::pair{"20240316", "20:00:00.0"},
+             std::pair{"20240317", "16:00:00.0"}}) {
+        part_spec spec = part_at(date, start, 0);
+        spec.rows = ride_rows(70000, 120);
+        for (std::size_t i = 65530; i < 65540; ++i)
+            spec.rows[i][0] = 0;
+        built.add(spec);
+    }
+    const workout w = clock_workout(built);
+    const std::string one = picture_of(w, 1);
+    EXPECT_EQ(picture_of(w, 2), one);
+    EXPECT_EQ(picture_of(w, 5), one);
+    EXPECT_EQ(trace_of(one, "speed").pieces, 3);
+}
+
+TEST(svg_trace, a_line_traced_in_two_pieces_is_the_line_traced_at_once)
+{
+    // Values at columns, and gaps (no column): lows and highs in either
+    // order, gaps within a column and between columns, lone values.
+    struct step {
+        int column; // -1: a gap
+        double value;
+    };
+    const std::vector<step> steps = {{0, 5}, {0, 3}, {0, 9}, {1, 4}, {-1, 0}, {1, 8}, {1, 2}, {2, 6}, {-1, 0}, {-1, 0},
+        {4, 7}, {4, 1}, {4, 10}, {4, 0}, {-1, 0}, {6, 3}, {7, 3}, {-1, 0}, {7, 12}, {7, -2}, {9, 5}, {-1, 0}, {11, 4}};
+    const auto trace = [&steps](std::size_t from, std::size_t to) {
+        series_trace line;
+        for (std::size_t i = from; i < to; ++i) {
+            if (steps[i].column < 0)
+                line.break_line();
+            else
+                line.add(steps[i].column, steps[i].value);
+        }
+        return line;
+    };
+    const value_scale scale = round_scale(-2, 12, true);
+    series_trace whole = trace(0, steps.size());
+    whole.finish();
+    const std::string expected = whole.path_data(0, 100, 100, scale);
+    for (std::size_t split = 0; split <= steps.size(); ++split) {
+        SCOPED_TRACE(split);
+        series_trace first = trace(0, split);
+        first.append(trace(split, steps.size()));
+        first.finish();
+        EXPECT_EQ(first.path_data(0, 100, 100, scale), expected);
+        EXPECT_EQ(first.lowest(), -2);
+        EXPECT_EQ(first.highest(), 12);
+    }
+    // From -5 to 15 over 100 px: a value v stands at 100 - 5 (v + 5).
+    EXPECT_EQ(expected, "M0 60V30L1 35V65L2 45M4 25V75M6 60L7 15V85L9 50M11 55h1");
 }
 
 TEST(svg_picture, a_join_of_fifty_parts_of_a_day_at_1_s_stays_under_500_kb)

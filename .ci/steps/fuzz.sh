@@ -10,7 +10,7 @@ source fuzz/options.sh
 
 seconds=${FUZZ_SECONDS:-45}
 build=build/fuzz
-targets=(reader join smoothing driver)
+targets=(reader join smoothing driver export)
 
 mkdir -p "$build"
 cmake --preset fuzz > "$build/configure.log" ||

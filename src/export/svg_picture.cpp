@@ -8,7 +8,7 @@
 #include "svg_series.h"
 #include "svg_text.h"
 #include "svg_time_axis.h"
-#include "svg_trace.h"
+#include "svg_tracing.h"
 
 namespace {
 
@@ -58,11 +58,11 @@ bool has_dates(const std::vector<axis_tick>& ticks)
 
 class picture {
 public:
-    explicit picture(const workout& workout_source)
+    picture(const workout& workout_source, unsigned thread_count)
         : source(workout_source)
         , panels(panels_of(workout_source.series()))
         , axis(workout_source, picture_size::plot_left, picture_size::plot_right)
-        , traces(trace_workout(workout_source, axis, panels))
+        , traces(trace_workout(workout_source, axis, panels, thread_count))
         , joins(joins_of(workout_source, axis))
         , labels(labels_of(joins))
         , ticks(axis.ticks())
@@ -312,7 +312,7 @@ private:
 
 } // namespace
 
-std::string draw_workout(const workout& source)
+std::string draw_workout(const workout& source, unsigned thread_count)
 {
-    return picture(source).draw();
+    return picture(source, thread_count).draw();
 }

@@ -8,6 +8,7 @@
 
 #include "workout.h"
 
-// The SVG document of a workout with samples. A workout without times is
-// drawn on the sample index.
-std::string draw_workout(const workout& source);
+// The SVG document of a workout with samples, its samples traced on up to
+// thread_count threads. A workout without times is drawn on the sample
+// index.
+std::string draw_workout(const workout& source, unsigned thread_count);

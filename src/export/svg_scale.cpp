@@ -57,6 +57,10 @@ std::vector<double> value_scale::grid_values() const
 value_scale round_scale(double lowest, double highest, bool whole_numbers)
 {
     const double least_step = whole_numbers ? 1 : 0.1;
+    // Values were recorded in tenths or whole units; a conversion that moved
+    // one just off its round number must not widen the scale by a step.
+    lowest = std::round(lowest / least_step) * least_step;
+    highest = std::round(highest / least_step) * least_step;
     const double span = std::max(highest - lowest, least_step);
     double power = std::pow(10.0, std::floor(std::log10(span / most_steps)) - 1);
     for (;; power *= 10) {

@@ -3,37 +3,72 @@
 #include <algorithm>
 
 #include "svg_document.h"
-#include "svg_layout.h"
-#include "svg_series.h"
-#include "svg_time_axis.h"
-#include "workout_cursor.h"
 
 void series_trace::start_column(int column, double value)
 {
-    trace_column added;
-    added.column = column;
-    added.low = value;
-    added.high = value;
-    added.joined_to_previous = !columns.empty() && !broken;
-    least = columns.empty() ? value : std::min(least, value);
-    most = columns.empty() ? value : std::max(most, value);
-    columns.push_back(added);
+    if (here.column < 0 && columns.empty())
+        broken_at_start = broken;
+    if (here.column >= 0)
+        columns.push_back(here);
+    here.joined_to_previous = here.column >= 0 && !broken;
+    here.column = column;
+    here.low = value;
+    here.high = value;
+    here.low_first = true;
     broken = false;
 }
 
-void series_trace::widen_column(double value)
+void series_trace::append(const series_trace& later)
 {
-    trace_column& here = columns.back();
-    if (value < here.low) {
-        here.low = value;
-        here.low_first = false;
-    } else if (value > here.high) {
-        here.high = value;
-        here.low_first = true;
+    if (later.here.column < 0) {
+        broken = broken || later.broken;
+        return;
     }
-    least = std::min(least, value);
-    most = std::max(most, value);
-    broken = false;
+    const trace_column& first = later.columns.empty() ? later.here : later.columns.front();
+    if (first.column == here.column) {
+        widen_column(first);
+    } else {
+        if (here.column >= 0)
+            columns.push_back(here);
+        const bool joined = here.column >= 0 && !broken && !later.broken_at_start;
+        here = first;
+        here.joined_to_previous = joined;
+    }
+    if (!later.columns.empty()) {
+        columns.push_back(here);
+        columns.insert(columns.end(), later.columns.begin() + 1, later.columns.end());
+        here = later.here;
+    }
+    broken = later.broken;
+}
+
+// The values of other came after those of the column in hand: the lowest
+// and the highest keep their order in time.
+void series_trace::widen_column(const trace_column& other)
+{
+    const bool low_later = other.low < here.low;
+    const bool high_later = other.high > here.high;
+    if (low_later && high_later)
+        here.low_first = other.low_first;
+    else if (low_later || high_later)
+        here.low_first = high_later;
+    here.low = std::min(here.low, other.low);
+    here.high = std::max(here.high, other.high);
+}
+
+void series_trace::finish()
+{
+    if (here.column >= 0)
+        columns.push_back(here);
+    here = trace_column();
+    if (columns.empty())
+        return;
+    least = columns.front().low;
+    most = columns.front().high;
+    for (const trace_column& column : columns) {
+        least = std::min(least, column.low);
+        most = std::max(most, column.high);
+    }
 }
 
 // Each column is a vertical stroke from the value that came first to the
@@ -45,49 +80,19 @@ std::string series_trace::path_data(double x_left, double y_bottom, double heigh
     const auto y_of = [&](double value) { return y_bottom - (value - scale.low) * y_per_unit; };
     std::string data;
     for (std::size_t i = 0; i < columns.size(); ++i) {
-        const trace_column& here = columns[i];
-        const double first = here.low_first ? here.low : here.high;
-        const double second = here.low_first ? here.high : here.low;
-        data += here.joined_to_previous ? 'L' : 'M';
-        append_svg_number(data, x_left + here.column);
+        const trace_column& drawn = columns[i];
+        const double first = drawn.low_first ? drawn.low : drawn.high;
+        const double second = drawn.low_first ? drawn.high : drawn.low;
+        data += drawn.joined_to_previous ? 'L' : 'M';
+        append_svg_number(data, x_left + drawn.column);
         data += ' ';
         append_svg_number(data, y_of(first));
         if (second != first) {
             data += 'V';
             append_svg_number(data, y_of(second));
-        } else if (!here.joined_to_previous && (i + 1 == columns.size() || !columns[i + 1].joined_to_previous)) {
+        } else if (!drawn.joined_to_previous && (i + 1 == columns.size() || !columns[i + 1].joined_to_previous)) {
             data += "h1";
         }
     }
     return data;
-}
-
-namespace {
-
-int column_at(double x)
-{
-    const int last_column = static_cast<int>(picture_size::plot_right - picture_size::plot_left) - 1;
-    return std::clamp(static_cast<int>(x - picture_size::plot_left), 0, last_column);
-}
-
-} // namespace
-
-std::vector<series_trace> trace_workout(
-    const workout& source, const time_axis& axis, const std::vector<panel_series>& panels)
-{
-    std::vector<series_trace> traces(panels.size());
-    std::size_t piece = 0;
-    for (workout_cursor cursor(source, 0); !cursor.at_end(); cursor.next()) {
-        const workout_sample& sample = cursor.sample();
-        const int column = column_at(axis.x_of(sample.time, piece));
-        for (std::size_t i = 0; i < panels.size(); ++i) {
-            if (sample.after_pause)
-                traces[i].break_line();
-            if (panels[i].kind == drawn_series::heart_rate && sample.heart_rate == 0)
-                traces[i].break_line();
-            else
-                traces[i].add(column, panel_value(panels[i], sample));
-        }
-    }
-    return traces;
 }

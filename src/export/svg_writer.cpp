@@ -10,7 +10,7 @@ namespace {
 // and running out of memory while drawing then leaves no output behind.
 class svg_writer final : public workout_writer {
 public:
-    explicit svg_writer(const workout& source) : picture(draw_workout(source)) { }
+    svg_writer(const workout& source, unsigned thread_count) : picture(draw_workout(source, thread_count)) { }
 
     // A picture holds every value it is given: none is left out.
     long long write(output_buffer& out) override
@@ -25,7 +25,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<workout_writer> make_svg_writer(const workout& source)
+std::unique_ptr<workout_writer> make_svg_writer(const workout& source, unsigned thread_count)
 {
-    return std::make_unique<svg_writer>(source);
+    return std::make_unique<svg_writer>(source, thread_count);
 }

@@ -6,4 +6,4 @@
 
 #include "workout_writer.h"
 
-std::unique_ptr<workout_writer> make_svg_writer(const workout& source);
+std::unique_ptr<workout_writer> make_svg_writer(const workout& source, unsigned thread_count);

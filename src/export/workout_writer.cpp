@@ -9,7 +9,7 @@ std::unique_ptr<workout_writer> make_workout_writer(export_format format, const 
     case export_format::csv:
         return make_csv_writer(source, thread_count);
     case export_format::svg:
-        return make_svg_writer(source);
+        return make_svg_writer(source, thread_count);
     }
     return nullptr;
 }
