@@ -94,8 +94,8 @@ std::size_t utf8_length(const std::string& text, std::size_t at)
         code = code << 6 | (byte(at + i) & 0x3F);
     }
     const unsigned least[] = {0, 0, 0x80, 0x800, 0x10000};
-    const bool allowed = code >= least[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF)
-        && code != 0xFFFE && code != 0xFFFF;
+    const bool allowed = code >= least[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF) && code != 0xFFFE
+        && code != 0xFFFF;
     return allowed ? length : 0;
 }
 

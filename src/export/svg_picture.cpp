@@ -77,6 +77,7 @@ public:
         draw_pauses();
         for (std::size_t i = 0; i < panels.size(); ++i)
             draw_panel(i);
+        draw_pause_lengths();
         draw_joins();
         draw_lap_ends();
         draw_axis();
@@ -102,12 +103,25 @@ private:
         const double bottom = layout.panels_bottom();
         for (const workout_pause& pause : source.pauses()) {
             const double from = axis.x_of(pause.stopped);
-            const double width = std::max(axis.x_of(pause.resumed) - from, 1.0);
             document.start("rect").attribute("class", "pause").attribute("x", from).attribute("y", top);
-            document.attribute("width", width).attribute("height", bottom - top).attribute("fill", pause_colour);
-            document.end_empty();
-            draw_vertical_label(
-                "pause-length", from + width / 2 + 4, (top + bottom) / 2, "pause " + duration_text(pause.length()));
+            document.attribute("width", pause_width(pause)).attribute("height", bottom - top);
+            document.attribute("fill", pause_colour).end_empty();
+        }
+    }
+
+    // A band is at least a pixel wide, so that a short pause still shows.
+    double pause_width(const workout_pause& pause) const
+    {
+        return std::max(axis.x_of(pause.resumed) - axis.x_of(pause.stopped), 1.0);
+    }
+
+    // Drawn over the panels' grid lines, which cross the bands.
+    void draw_pause_lengths()
+    {
+        const double middle = (layout.panels_top() + layout.panels_bottom()) / 2;
+        for (const workout_pause& pause : source.pauses()) {
+            const double x = axis.x_of(pause.stopped) + pause_width(pause) / 2 + 4;
+            draw_vertical_label("pause-length", x, middle, "pause " + duration_text(pause.length()), true);
         }
     }
 
