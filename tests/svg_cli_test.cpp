@@ -112,6 +112,20 @@ TEST(picture_run, a_join_without_samples_is_refused_and_an_old_picture_kept)
     EXPECT_EQ(read_text_file("join.svg"), "an old picture");
 }
 
+// The README shows this picture; a change to the drawing asks for it to be
+// drawn again.
+TEST(picture_run, the_readmes_picture_is_what_the_examples_draw)
+{
+    scoped_temp_dir folder;
+    const fs::path source = PULSEMELD_SOURCE_DIR;
+    for (const char* name : {"coffee-ride.hrm", "hill-climb.hrm", "intervals.hrm"})
+        write_text_file(name, read_text_file(source / "examples" / name));
+    const run_result run = run_pulsemeld({"*.hrm", "/i4", "-o", "examples.svg"});
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(written_picture("examples.svg"), read_text_file(source / "doc" / "joined-examples.svg"))
+        << "draw it again: (cd examples && ../build/dev/pulsemeld '*.hrm' /i4 -o ../doc/joined-examples.svg)";
+}
+
 #ifndef _WIN32
 // The axis shows the monitor's clock as read: the machine's zone changes
 // nothing drawn.
