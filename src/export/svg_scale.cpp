@@ -24,12 +24,26 @@ int decimals_of(double step)
     return decimals;
 }
 
+// 10 to the power exponent, the same on every platform: whole powers of ten
+// up to 10^22 are exact, and one division rounds the others to nearest.
+double power_of_ten(int exponent)
+{
+    double power = 1;
+    for (int i = 0; i < (exponent < 0 ? -exponent : exponent); ++i)
+        power *= 10;
+    return exponent < 0 ? 1 / power : power;
+}
+
+// A value that lies on the grid but for the rounding of a step such as 0.1
+// stays on it.
+constexpr double on_the_grid = 1e-9;
+
 value_scale scale_with_step(double lowest, double highest, double step)
 {
     value_scale scale;
     scale.step = step;
-    scale.low = std::floor(lowest / step) * step;
-    scale.high = std::ceil(highest / step) * step;
+    scale.low = std::floor(lowest / step + on_the_grid) * step;
+    scale.high = std::ceil(highest / step - on_the_grid) * step;
     // A flat series, or one within a single step, still gets its grid
     // lines; the added steps go above it, so that a series of zeros stands
     // on the bottom line.
@@ -62,10 +76,11 @@ value_scale round_scale(double lowest, double highest, bool whole_numbers)
     lowest = std::round(lowest / least_step) * least_step;
     highest = std::round(highest / least_step) * least_step;
     const double span = std::max(highest - lowest, least_step);
-    double power = std::pow(10.0, std::floor(std::log10(span / most_steps)) - 1);
-    for (;; power *= 10) {
+    // The search starts a little below the step it needs, however the
+    // logarithm rounds.
+    for (int exponent = static_cast<int>(std::floor(std::log10(span / most_steps))) - 2;; ++exponent) {
         for (const double mantissa : step_mantissas) {
-            const double step = mantissa * power;
+            const double step = mantissa * power_of_ten(exponent);
             if (step < least_step * (1 - 1e-9) || (whole_numbers && std::fmod(step, 1.0) != 0))
                 continue;
             const value_scale scale = scale_with_step(lowest, highest, step);
