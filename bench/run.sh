@@ -198,7 +198,7 @@ compare_windows() {
 # CPU time and peak memory in format_s, format_cpu_s and format_kb, keyed
 # by its extension (hrm among them). The HRM output is total.hrm, which is
 # never an input of the runs after it.
-export_formats=(hrm fit tcx csv)
+export_formats=(hrm fit tcx csv svg)
 compare_formats() {
     local dir=$1 run format output
     declare -gA format_s format_cpu_s format_kb
@@ -296,6 +296,7 @@ for workload in "${selected[@]}"; do
         add_format_row fit 1.2
         add_format_row tcx 3
         add_format_row csv 1.2
+        add_format_row svg 1.5
         ;;
     esac
 done
@@ -306,7 +307,7 @@ printf '%s\n' "${rows[@]}"
 echo
 echo "s: median wall time; cpu: median user + system time; ratio: pulsemeld over cat."
 echo "window: big with /i50000 against big with /i5, whose figures stand in the cat columns."
-echo "fit, tcx, csv: workout (big as one workout, its parts end to end) written in that format, against the"
+echo "fit, tcx, csv, svg: workout (big as one workout, its parts end to end) written in that format, against the"
 echo "same join written as HRM, whose figures stand in the cat columns."
 echo "peak RSS: pulsemeld's largest; B/sample: that peak over the number of input samples."
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "hand_joined.h"
+#include "joined_recording.h"
 #include "output_buffer.h"
 #include "workout.h"
 #include "workout_writer.h"
@@ -70,7 +70,7 @@ TEST(csv_rows, hold_local_time_elapsed_seconds_lap_and_metric_values)
     struct rows_case {
         const char* what;
         const char* smode;
-        std::vector<row> rows;
+        std::vector<sample_row> rows;
         std::vector<std::string> expected;
     };
     const rows_case cases[] = {

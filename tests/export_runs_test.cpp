@@ -150,7 +150,7 @@ TEST(export_format, a_join_that_is_no_workout_keeps_the_old_file)
     EXPECT_EQ(run.exit_status, 1);
     EXPECT_EQ(run.output,
         "\nReading file \"a.hrm\" - 20240316, 10:00:00.0\n\nAdding data from \"a.hrm\" to merged data\n"
-        "\n\n! ERROR: \"a.hrm\" has samples without a time, \"ride.tcx\" is not written\n");
+        "\n! ERROR: \"a.hrm\" has samples without a time, \"ride.tcx\" is not written\n");
     EXPECT_EQ(read_text_file("ride.tcx"), "old");
 }
 

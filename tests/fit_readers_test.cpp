@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "find_program.h"
 #include "fit_sample_activity.h"
 #include "test_helpers.h"
 

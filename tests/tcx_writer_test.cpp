@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "hand_joined.h"
+#include "joined_recording.h"
 #include "output_buffer.h"
 #include "sport.h"
 #include "workout.h"
@@ -127,7 +127,7 @@ TEST(tcx_trackpoint, holds_the_series_the_workout_carries)
         const char* what;
         const char* smode;
         int columns;
-        std::vector<row> rows;
+        std::vector<sample_row> rows;
         std::string expected;
     };
     const std::string time = "<Trackpoint><Time>2024-03-16T09:00:05Z</Time>";
@@ -258,13 +258,13 @@ TEST(tcx_document, is_the_same_on_several_threads_with_pauses_and_laps_at_block_
     constexpr std::size_t block = workout::distance_block;
     joined_recording built("00000000", 1, 1);
     part_spec first = part_at("20240316", "10:00:00.0", 0);
-    first.rows.assign(block, row{120});
+    first.rows.assign(block, sample_row{120});
     // The lap ends at the sample 2 * block - 1, in the second part, which
     // starts at 13:00:00: 3 h and block - 1 s after the first part's start.
     first.lap_times = {static_cast<int>((3 * 3600 + block - 1) * 10)};
     built.add(first);
     part_spec second = part_at("20240316", "13:00:00.0", 0);
-    second.rows.assign(block + 100, row{130});
+    second.rows.assign(block + 100, sample_row{130});
     built.add(second);
     const workout source = built.build();
     const std::string one_thread = tcx_of(source, 1).text;
@@ -289,7 +289,7 @@ TEST(tcx_trackpoint, values_beyond_their_type_are_left_out_and_counted)
 {
     struct bound_case {
         const char* what;
-        row values;
+        sample_row values;
         long long left_out;
         std::string expected;
     };

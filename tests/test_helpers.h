@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "console.h"
+#include "find_program.h"
 #include "hrm_reader.h"
 #include "program_run.h"
 #include "recording.h"
@@ -88,30 +89,6 @@ inline std::string with_crlf(const std::string& text)
         converted += c;
     }
     return converted;
-}
-
-// The program's path in a folder of $PATH; empty when there is none. The
-// independent readers of the files the tool writes run on POSIX systems
-// only: on Windows none is found.
-inline std::string find_program(const std::string& name)
-{
-#ifdef _WIN32
-    (void)name;
-    return "";
-#else
-    const char* path = std::getenv("PATH");
-    const std::string folders = path ? path : "";
-    std::size_t begin = 0;
-    while (begin <= folders.size()) {
-        const std::size_t end = std::min(folders.find(':', begin), folders.size());
-        const std::filesystem::path candidate = std::filesystem::path(folders.substr(begin, end - begin)) / name;
-        std::error_code ignored;
-        if (end > begin && std::filesystem::is_regular_file(candidate, ignored))
-            return candidate.string();
-        begin = end + 1;
-    }
-    return "";
-#endif
 }
 
 // A file that the tool wrote, with the platform's line ends turned back into

@@ -12,12 +12,15 @@
 
 #include "console.h"
 #include "export_refusal.h"
-#include "hand_joined.h"
+#include "joined_recording.h"
+#include "time_text.h"
 #include "workout.h"
 #include "workout_cursor.h"
 #include "zone_environment.h"
 
 namespace {
+
+using row = sample_row;
 
 std::vector<workout_sample> samples_of(const workout& w)
 {
@@ -533,20 +536,20 @@ TEST(workout_refusal, says_why_in_place_of_the_writing_line)
     const part_spec first = part_at("20240316", "10:00:00.0", 2);
     const refusal_case cases[] = {
         {"samples without a time", {first, part_at("20240316", "11:00:00.0", 2)}, 15,
-            "\n\n! ERROR: \"part2.hrm\" has samples without a time, \"ride.fit\" is not written"},
+            "\n! ERROR: \"part2.hrm\" has samples without a time, \"ride.fit\" is not written"},
         {"samples without a time before a long pause", {first, first, two_days_later}, 15,
-            "\n\n! ERROR: \"part2.hrm\" has samples without a time, \"ride.fit\" is not written"},
+            "\n! ERROR: \"part2.hrm\" has samples without a time, \"ride.fit\" is not written"},
         {"a pause of a day and a second", {first, a_day_and_a_second_later}, 0,
-            "\n\n! ERROR: \"part2.hrm\" starts more than 24 hours after the part before it, \"ride.fit\" holds one "
+            "\n! ERROR: \"part2.hrm\" starts more than 24 hours after the part before it, \"ride.fit\" holds one "
             "workout and is not written"},
         {"the first long pause is named", {first, two_days_later, two_days_later, part_at("20240325", "1:00:00.0", 2)},
             0,
-            "\n\n! ERROR: \"part2.hrm\" starts more than 24 hours after the part before it, \"ride.fit\" holds one "
+            "\n! ERROR: \"part2.hrm\" starts more than 24 hours after the part before it, \"ride.fit\" holds one "
             "workout and is not written"},
         {"a pause of a day", {first, a_day_later}, 0, ""},
         {"no samples", {part_at("20240316", "10:00:00.0", 0), part_at("", "", 0)}, 0,
-            "\n\n! ERROR: the merged data has no samples, \"ride.fit\" is not written"},
-        {"no parts", {}, 0, "\n\n! ERROR: the merged data has no samples, \"ride.fit\" is not written"},
+            "\n! ERROR: the merged data has no samples, \"ride.fit\" is not written"},
+        {"no parts", {}, 0, "\n! ERROR: the merged data has no samples, \"ride.fit\" is not written"},
     };
     for (const refusal_case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -5,7 +5,10 @@
 # below in its format and in HRM and compares the two. The folders: the
 # examples recorded on one day, generated joins with pauses, overlaps, other
 # units and intervals, and, where ../shared/recordings is there, the real
-# pair of a split ride and each real recording alone.
+# pair of a split ride and each real recording alone. The picture, which
+# also draws joins that are not one workout, is drawn of all the real
+# recordings joined (pauses of months) and of the three runs at 5, 15 and
+# 30 s as well.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 top=$PWD
@@ -32,13 +35,22 @@ if [ -d "$recordings" ]; then
         mkdir "$work/real-$name"
         cp "$recording" "$work/real-$name/"
     done
+    mkdir -p "$work/pictures-only/real-all" "$work/pictures-only/real-runs"
+    cp "$recordings"/*.hrm "$work/pictures-only/real-all/"
+    cp "$recordings"/run-20021225.hrm "$recordings"/run-20030413.hrm "$recordings"/run-20040426.hrm \
+        "$work/pictures-only/real-runs/"
 fi
 
 failed=0
 for check in tests/readers/check_*.py; do
     for folder in "$work"/*/; do
+        [ "$folder" != "$work/pictures-only/" ] || continue
         python3 "$check" "$binary" "${folder%/}" || failed=1
     done
+done
+for folder in "$work"/pictures-only/*/; do
+    [ -d "$folder" ] || continue
+    python3 tests/readers/check_svg.py "$binary" "${folder%/}" || failed=1
 done
 [ "$failed" -eq 0 ] || { echo "readers: a reader read back something else than was joined" >&2; exit 1; }
 echo "readers: every value read back agrees"

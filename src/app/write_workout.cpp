@@ -10,8 +10,13 @@
 bool write_workout(export_format format, const recording& joined, const std::vector<joined_part>& parts,
     const std::string& path, unsigned thread_count, console& said)
 {
-    const workout source(joined, parts, workout_options{});
-    if (!can_write_workout(source, path, said))
+    const bool real_times = holds_real_times(format);
+    workout_options options;
+    // A picture shows the monitor's clock as read, whatever zone it was in.
+    if (!real_times)
+        options.zone = time_zone::fixed_offset(0);
+    const workout source(joined, parts, options);
+    if (real_times ? !can_write_workout(source, path, said) : !can_draw_workout(source, path, said))
         return false;
     say_writing_joined(said, path);
     if (!source.series().described_by_smode)

@@ -13,6 +13,7 @@ struct named_format {
 constexpr named_format formats[] = {
     {".csv", "CSV", export_format::csv},
     {".tcx", "TCX", export_format::tcx},
+    {".svg", "SVG", export_format::svg},
 };
 
 } // namespace
@@ -34,4 +35,9 @@ std::string_view format_name(export_format format)
             return named.name;
     }
     return "";
+}
+
+bool holds_real_times(export_format format)
+{
+    return format != export_format::svg;
 }

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-enum class export_format { csv, tcx };
+enum class export_format { csv, tcx, svg };
 
 // The format that the extension of path names in any letter case (".fit",
 // ".tcx", ".csv", ".svg"); none for any other name, which is written as HRM.
@@ -13,3 +13,8 @@ std::optional<export_format> export_format_of(std::string_view path);
 
 // The format's name as the console gives it ("FIT").
 std::string_view format_name(export_format format);
+
+// Whether the format holds one workout on a real time line, which samples
+// without times or a pause of more than a day cannot make. A picture draws
+// any join with samples, on the monitor's clock as read.
+bool holds_real_times(export_format format);

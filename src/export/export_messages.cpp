@@ -2,19 +2,19 @@
 
 void say_samples_without_time(console& said, std::string_view part, std::string_view output)
 {
-    said.say("\n\n! ERROR: ").say_quoted(part).say(" has samples without a time, ");
+    said.say("\n! ERROR: ").say_quoted(part).say(" has samples without a time, ");
     said.say_quoted(output).say(" is not written");
 }
 
 void say_pause_over_a_day(console& said, std::string_view part, std::string_view output)
 {
-    said.say("\n\n! ERROR: ").say_quoted(part).say(" starts more than 24 hours after the part before it, ");
+    said.say("\n! ERROR: ").say_quoted(part).say(" starts more than 24 hours after the part before it, ");
     said.say_quoted(output).say(" holds one workout and is not written");
 }
 
 void say_no_samples(console& said, std::string_view output)
 {
-    said.say("\n\n! ERROR: the merged data has no samples, ").say_quoted(output).say(" is not written");
+    said.say("\n! ERROR: the merged data has no samples, ").say_quoted(output).say(" is not written");
 }
 
 void say_only_heart_rate(console& said)

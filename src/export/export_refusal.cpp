@@ -28,3 +28,12 @@ bool can_write_workout(const workout& joined, std::string_view output, console& 
     }
     return true;
 }
+
+bool can_draw_workout(const workout& joined, std::string_view output, console& said)
+{
+    if (joined.sample_count() == 0) {
+        say_no_samples(said, output);
+        return false;
+    }
+    return true;
+}

@@ -27,6 +27,7 @@ series_reader::series_reader(const recording& joined)
     altitude_index = index_if_carried(info, column_kind::altitude, carried.altitude);
     power_index = index_if_carried(info, column_kind::power, carried.power);
     if (info.units == '1') {
+        carried.imperial = true;
         metres_a_second = metres_an_hour_imperial / 3600;
         metres_an_altitude_unit = metres_a_foot;
     }

@@ -13,6 +13,9 @@ struct workout_series {
     // have. When it does not, the other columns cannot be told apart and
     // only heart rate is carried.
     bool described_by_smode = false;
+    // Speeds are in 0.1 mph and altitudes in ft in the joined rows, not in
+    // 0.1 km/h and m.
+    bool imperial = false;
 };
 
 // Reads the carried series out of joined rows held in row_slots values:

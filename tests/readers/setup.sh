@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs the independent readers that check the files the tool writes, as
-# far as they are missing: gpsbabel, xmllint (libxml2-utils), Node.js and npm
-# from Debian, and the npm package fit-file-parser at the version pinned in
-# package-lock.json beside this script, into a folder of the build tree
-# (build/readers at the top of the tree, or the folder named as the first
-# argument). Run as root when Debian packages are missing.
-# tests/readers/fit_to_json.js reads a FIT file with what this installs.
+# far as they are missing: gpsbabel, Node.js and npm, xmllint (libxml2-utils)
+# and rsvg-convert (librsvg2-bin) from Debian, and the npm
+# package fit-file-parser at the version pinned in package-lock.json beside
+# this script, into a folder of the build tree (build/readers at the top of
+# the tree, or the folder named as the first argument). Run as root when
+# Debian packages are missing. tests/readers/fit_to_json.js reads a FIT file
+# with what this installs.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
@@ -15,7 +16,7 @@ target=${1:-$top/build/readers}
 # may have Node.js with its own npm from elsewhere, which Debian's npm
 # package conflicts with: what is there is kept.
 missing=()
-for command_and_package in gpsbabel:gpsbabel xmllint:libxml2-utils node:nodejs npm:npm; do
+for command_and_package in gpsbabel:gpsbabel node:nodejs npm:npm xmllint:libxml2-utils rsvg-convert:librsvg2-bin; do
     command -v "${command_and_package%%:*}" >/dev/null || missing+=("${command_and_package#*:}")
 done
 if [ ${#missing[@]} -gt 0 ]; then

@@ -1,10 +1,9 @@
-// Joined recordings built by hand the way the join builds them, with the
+// Joined recordings built by hand the way the join builds one, with the
 // facts about their parts beside them, for the tests of the joined workout
 // and of the writers that take it.
 #pragma once
 
 #include <algorithm>
-#include <cstddef>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,13 +13,14 @@
 #include "time_text.h"
 #include "workout.h"
 
-using row = std::vector<int>;
+// The values of one sample, heart rate first.
+using sample_row = std::vector<int>;
 
 // One part as its own file has it.
 struct part_spec {
     std::string date = "20240316";
     std::string start = "10:00:00.0";
-    std::vector<row> rows;
+    std::vector<sample_row> rows;
     std::vector<int> lap_times; // tenths from its own start
     int length = 0;             // tenths
     int interval = 0;           // 0: the joined interval
@@ -32,7 +32,7 @@ inline part_spec part_at(const char* date, const char* start, std::size_t sample
     part_spec spec;
     spec.date = date;
     spec.start = start;
-    spec.rows.assign(samples, row{120});
+    spec.rows.assign(samples, sample_row{120});
     spec.length = length;
     return spec;
 }
@@ -68,7 +68,7 @@ public:
         for (int time : spec.lap_times)
             add_lap(wrapping_sum(shift, time));
         part.lap_count = joined.lap_count - part.first_lap;
-        for (const row& values : spec.rows) {
+        for (const sample_row& values : spec.rows) {
             int full[sample_columns] = {};
             std::copy(values.begin(), values.end(), full);
             joined.hrdata.append(full);
