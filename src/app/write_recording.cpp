@@ -13,7 +13,7 @@ bool write_recording(const recording& joined, const char* path, unsigned thread_
     output_buffer out(file, replacing_file::buffer_size);
     writer.write(out, said);
     if (!out.flush() || !file.commit()) {
-        say_couldnt_write_file(said, path);
+        say_couldnt_write_file(said, path, file.failure_reason());
         return false;
     }
     return true;
