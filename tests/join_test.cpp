@@ -237,7 +237,8 @@ std::string adding(const std::string& name)
 TEST(join, parts_with_other_series_are_matched_by_kind)
 {
     // heart rate, speed, altitude; heart rate, cadence, power; heart rate,
-    // speed, balance
+    // speed, balance. b is imperial, but has nothing that its units change,
+    // so nothing is said of them.
     const joined out = join_parts({
         {"a.hrm", "101000000", {{120, 250, 300}, {121, 251, 301}}},
         {"b.hrm", "01010001", {{130, 90, 200}}, 5, "20240301", "11:00:00.0"},
@@ -255,7 +256,7 @@ TEST(join, parts_with_other_series_are_matched_by_kind)
     EXPECT_EQ(out.console,
         adding("a.hrm") + "\n! WARNING: \"a.hrm\" has no cadence, power, balance data; those columns read 0"
             + adding("b.hrm") + "\n! WARNING: \"b.hrm\" has no speed, altitude, balance data; those columns read 0"
-            + "\n! WARNING: \"b.hrm\" uses other units (SMode=01010001), its values are converted" + adding("c.hrm")
+            + adding("c.hrm")
             + "\n! WARNING: \"c.hrm\" has no cadence, altitude, power data; those columns read 0");
 }
 

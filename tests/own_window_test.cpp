@@ -69,7 +69,7 @@ TEST(own_window, a_failed_run_waits_too)
     console said;
     waits = 0;
     const int status = run_in_own_window(read_arguments({"rides/*.hmr"}), said, count_wait);
-    EXPECT_EQ(said.text(), no_match("rides/*.hmr") + "\n" + nothing_to_join("total.hrm") + "\n" + press_enter);
+    EXPECT_EQ(said.text(), no_match("rides/*.hmr") + "\n" + not_every_input("total.hrm") + "\n" + press_enter);
     EXPECT_EQ(status, 1);
     EXPECT_EQ(waits, 1);
 }

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <numeric>
 #include <string>
+#include <utility>
 #include <vector>
 #ifndef _WIN32
 #include <fcntl.h>
@@ -259,21 +260,28 @@ TEST_F(reader_test, empty_file_reads_as_nothing)
 TEST_F(reader_test, refuses_what_it_cannot_open_as_a_regular_file)
 {
     std::filesystem::create_directory("folder.hrm");
+    // The reasons are said in the same words on every platform.
+    const std::string missing = "no such file or folder";
+    const std::string folder = "is a folder";
+    const std::string not_regular = "it is not a regular file";
 #ifdef _WIN32
     // Windows reserves device names in every folder, whatever follows the
     // dot; the console or a serial port would wait for input.
-    const char* const paths[] = {
-        "missing.hrm", "folder.hrm", "con.hrm", "nul.hrm", "COM1.hrm", "aux.HRM", "Lpt3.x.hrm", "NUL", "prn .hrm"};
+    const std::pair<const char*, std::string> paths[] = {{"missing.hrm", missing}, {"folder.hrm", folder},
+        {"con.hrm", not_regular}, {"nul.hrm", not_regular}, {"COM1.hrm", not_regular}, {"aux.HRM", not_regular},
+        {"Lpt3.x.hrm", not_regular}, {"NUL", not_regular}, {"prn .hrm", not_regular},
+        {"nowhere\\x.hrm", missing}};
 #else
     ASSERT_EQ(0, mkfifo("pipe.hrm", 0600));
     std::filesystem::create_symlink("nowhere.hrm", "dangling.hrm");
-    const char* const paths[] = {"missing.hrm", "folder.hrm", "pipe.hrm", "dangling.hrm", "/dev/null"};
+    const std::pair<const char*, std::string> paths[] = {{"missing.hrm", missing}, {"folder.hrm", folder},
+        {"pipe.hrm", not_regular}, {"dangling.hrm", missing}, {"/dev/null", not_regular}, {"nowhere/x.hrm", missing}};
 #endif
-    for (const char* path : paths) {
+    for (const auto& [path, reason] : paths) {
         SCOPED_TRACE(path);
         recording refused;
         EXPECT_EQ(1, read_capturing(refused, path, console_text));
-        EXPECT_EQ("\n! ERROR: Couldn't open file \"" + std::string(path) + "\"", console_text);
+        EXPECT_EQ("\n! ERROR: Couldn't open file \"" + std::string(path) + "\": " + reason, console_text);
         EXPECT_EQ(path, refused.path);
         recording fresh;
         expect_same_record(fresh, refused);

@@ -44,9 +44,10 @@ TEST(windows, device_names_are_refused_at_once)
     scoped_temp_dir dir;
     const run_result result = run_guarded({"con.hrm", "nul.hrm", "COM1.hrm", "aux.HRM", "*"});
     EXPECT_FALSE(result.timed_out);
+    const std::string device = "it is not a regular file";
     EXPECT_EQ(result.output,
-        cannot_open("con.hrm") + cannot_open("nul.hrm") + cannot_open("COM1.hrm") + cannot_open("aux.HRM")
-            + no_match("*") + "\n" + nothing_to_join("total.hrm") + "\n");
+        cannot_open("con.hrm", device) + cannot_open("nul.hrm", device) + cannot_open("COM1.hrm", device)
+            + cannot_open("aux.HRM", device) + no_match("*") + "\n" + not_every_input("total.hrm") + "\n");
     EXPECT_EQ(result.exit_status, 1);
 }
 
@@ -139,14 +140,17 @@ TEST(windows, a_read_only_total_hrm_is_reported_and_kept)
 {
     scoped_temp_dir dir;
     write_text_file("a.hrm", recording_text("20030301", "8:00:00.0"));
-    const std::string old_total = "[Params]\r\nDate=20020101\r\n";
+    // An earlier join of a.hrm, which the run would replace but for its
+    // read-only attribute.
+    const std::string old_total = "[Params]\r\nDate=20030301\r\nStartTime=8:00:00.0\r\n";
     write_text_file("total.hrm", old_total);
     fs::permissions("total.hrm", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
         fs::perm_options::remove);
 
     const run_result result = run_guarded({"a.hrm"});
     EXPECT_EQ(result.output,
-        reading("a.hrm", "20030301", "8:00:00.0") + "\n" + adding("a.hrm") + writing + write_error + "\n");
+        reading("a.hrm", "20030301", "8:00:00.0") + "\n" + adding("a.hrm") + writing
+            + write_error_of("total.hrm", "it is read-only") + "\n");
     EXPECT_EQ(result.exit_status, 1);
     EXPECT_EQ(read_text_file("total.hrm"), old_total);
     EXPECT_EQ(entry_names(), (std::vector<std::string>{"a.hrm", "total.hrm"}));
