@@ -226,8 +226,10 @@ TEST_P(scenario_test, prints_and_writes_what_is_expected)
     if (fs::exists(scenario / "expected-total.hrm")) {
         ASSERT_TRUE(fs::exists("total.hrm"));
         EXPECT_EQ(read_written_file("total.hrm"), read_text_file(scenario / "expected-total.hrm"));
-    } else if (fs::is_regular_file(scenario / "input" / "total.hrm")) {
-        EXPECT_EQ(read_text_file("total.hrm"), read_text_file(scenario / "input" / "total.hrm"));
+    } else if (fs::exists(scenario / "input" / "total.hrm")) {
+        // As the input tree has it, which the check of what is left below
+        // compares.
+        EXPECT_TRUE(fs::exists("total.hrm"));
     } else {
         EXPECT_FALSE(fs::exists("total.hrm"));
     }
