@@ -288,6 +288,61 @@ TEST_F(reader_test, refuses_what_it_cannot_open_as_a_regular_file)
     }
 }
 
+// A recording whose Length promises samples it does not hold (one cut short
+// before them, say) is warned about right after its reading line, with its
+// Length as the file gives it; it is read all the same.
+TEST(reading_a_length_without_samples, is_warned_about_when_the_recording_is_there_and_lacks_its_samples)
+{
+    struct length_case {
+        const char* what;
+        std::string text;
+        std::string said_after_reading;
+    };
+    const std::string head = "[Params]\nDate=20240317\nStartTime=9:05:30.0\n";
+    const std::string warning = "\n! WARNING: \"cut.hrm\" has a Length of ";
+    const length_case cases[] = {
+        {"cut after [Params]", head + "Length=00:20:00.4\n", warning + "00:20:00.4 but no samples"},
+        {"CR LF and a last line without its line feed", with_crlf(head) + "Length=1:02:03.4",
+            warning + "1:02:03.4 but no samples"},
+        {"the last Length counts", head + "Length=0:00:00.0\nLength=0:10:00.0 \n", warning + "0:10:00.0  but no samples"},
+        {"laps without samples", head + "Length=0:00:30.0\n\n[IntTimes]\n0:00:30.0\t1\t2\t3\t4\n",
+            warning + "0:00:30.0 but no samples"},
+        {"a Length of 0", head + "Length=0:00:00.0\n", ""},
+        {"no Length", head, ""},
+        {"samples", head + "Length=0:00:10.0\n\n[HRData]\n120\n121\n", ""},
+        // Nothing to join at all: the run leaves it out with its own line.
+        {"no recording", "Length=0:20:00.0\n", ""},
+    };
+    for (const length_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scoped_temp_dir dir;
+        write_text_file("cut.hrm", c.text);
+        recording read;
+        console said;
+        EXPECT_TRUE(read_hrm_file("cut.hrm", read, said));
+        const std::string date_read = c.what == std::string("no recording") ? "" : " - 20240317, 9:05:30.0";
+        EXPECT_EQ(said.text(), "\nReading file \"cut.hrm\"" + date_read + c.said_after_reading);
+    }
+}
+
+TEST(identifying_a_file, reads_what_it_holds_but_keeps_its_first_sample_alone)
+{
+    scoped_temp_dir dir;
+    std::string rows;
+    for (int i = 0; i < 200000; ++i)
+        rows += std::to_string(100 + i % 50) + "\t" + std::to_string(i) + "\n";
+    write_text_file("big.hrm", "[Params]\nSMode=10000000\nDate=20240317\nStartTime=9:05:30.0\n\n[HRData]\n" + rows);
+    recording identified;
+    ASSERT_TRUE(identify_hrm_file("big.hrm", identified));
+    EXPECT_STREQ(identified.params.date_str, "20240317");
+    EXPECT_STREQ(identified.params.starttime_str, "9:05:30.0");
+    EXPECT_EQ(samples_of(identified), (std::vector<sample_values>{{100, 0, 0, 0, 0, 0}}));
+    EXPECT_TRUE(holds_recording(identified));
+
+    recording missing;
+    EXPECT_FALSE(identify_hrm_file("missing.hrm", missing));
+}
+
 TEST_F(reader_test, crlf_line_ends_read_like_lf)
 {
     read(full_recording);
