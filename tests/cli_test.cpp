@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -753,6 +754,82 @@ TEST(finding_inputs, the_same_file_is_read_once_and_the_output_entry_never)
 }
 #endif
 
+TEST(finding_inputs, a_folder_stands_for_the_recordings_in_it_as_folder_star_would)
+{
+    scoped_temp_dir dir;
+    fs::create_directories("rides/older");
+    write_text_file("rides/b.hrm", hrm_text({"20030302", "8:00:00.0", 2, 1}));
+    write_text_file("rides/a.HRM", hrm_text({"20030301", "8:00:00.0", 2, 1}));
+    write_text_file("rides/notes.txt", "not a recording\n");
+    write_text_file("rides/.hidden.hrm", hrm_text({"20030303", "8:00:00.0", 2, 1}));
+    write_text_file("rides/older/c.hrm", hrm_text({"20020101", "8:00:00.0", 2, 1}));
+#ifdef _WIN32
+    const std::string separator = "\\";
+#else
+    const std::string separator = "/";
+    fs::create_directory_symlink("rides", "link-to-rides");
+#endif
+    struct folder_case {
+        std::string argument;
+        std::string folder; // what leads the paths
+    };
+    std::vector<folder_case> cases = {{"rides", "rides" + separator}, {"rides/", "rides/"}, {"./rides", "./rides" + separator}};
+#ifndef _WIN32
+    cases.push_back({"link-to-rides", "link-to-rides/"});
+#endif
+    for (const folder_case& c : cases) {
+        SCOPED_TRACE(c.argument);
+        const std::string a = c.folder + "a.HRM";
+        const std::string b = c.folder + "b.hrm";
+        const run_result result = run_pulsemeld({c.argument});
+        EXPECT_EQ(result.output,
+            reading(a, "20030301", "8:00:00.0") + reading(b, "20030302", "8:00:00.0") + "\n" + adding(a) + adding(b)
+                + writing + "\n");
+        EXPECT_EQ(result.exit_status, 0);
+    }
+    // The output in the folder is found there but not read.
+    const run_result beside = run_pulsemeld({"rides", "-o", "rides/total.hrm"});
+    EXPECT_EQ(beside.exit_status, 0);
+    EXPECT_EQ(run_pulsemeld({"rides/", "-o", "rides/total.hrm"}).output, beside.output);
+}
+
+TEST(finding_inputs, the_output_that_a_pattern_finds_counts_as_found_but_is_never_read)
+{
+    scoped_temp_dir dir;
+    write_text_file("total.hrm", hrm_text({"20030301", "8:00:00.0"}));
+    const run_result alone = run_pulsemeld({"*.hrm"});
+    EXPECT_EQ(alone.output, "\n" + nothing_to_join("total.hrm") + "\n");
+    EXPECT_EQ(alone.exit_status, 1);
+    EXPECT_EQ(read_text_file("total.hrm"), hrm_text({"20030301", "8:00:00.0"}));
+
+    // Named as the output, a recording that a pattern finds is not read
+    // either, whatever its name.
+    write_text_file("week.hrm", hrm_text({"20030301", "8:00:00.0"}));
+    write_text_file("b.hrm", hrm_text({"20030302", "8:00:00.0"}));
+    const run_result named = run_pulsemeld({"*.hrm", "-o", "week.hrm"});
+    EXPECT_EQ(named.output,
+        reading("b.hrm", "20030302", "8:00:00.0") + "\n" + adding("b.hrm") + not_an_earlier_join("week.hrm") + "\n");
+    EXPECT_EQ(named.exit_status, 1);
+}
+
+#ifndef _WIN32
+TEST(finding_inputs, another_link_to_the_output_file_is_an_input_like_any_other)
+{
+    // Only the output's own entry is left out; a link to the file behind it
+    // leads to a recording like any other, which is read and joined.
+    scoped_temp_dir dir;
+    write_text_file("total.hrm", hrm_text({"20030301", "8:00:00.0"}));
+    fs::create_symlink("total.hrm", "before.hrm");
+    write_text_file("b.hrm", hrm_text({"20030302", "8:00:00.0"}));
+    const run_result result = run_pulsemeld({"*.hrm"});
+    EXPECT_EQ(result.output,
+        reading("b.hrm", "20030302", "8:00:00.0") + reading("before.hrm", "20030301", "8:00:00.0") + "\n"
+            + adding("before.hrm") + adding("b.hrm") + writing + "\n");
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_TRUE(fs::is_symlink("before.hrm"));
+}
+#endif
+
 TEST(finding_inputs, a_fifo_or_directory_is_never_read_and_never_blocks)
 {
     scoped_temp_dir dir;
@@ -897,6 +974,133 @@ TEST(write_failure, a_read_only_output_is_kept_even_where_it_could_be_replaced)
     ASSERT_EQ(chmod("total.hrm", 0466), 0);
     EXPECT_EQ(run_pulsemeld({"a.hrm"}).output, failed_run_output("it is read-only"));
     EXPECT_EQ(read_text_file("total.hrm"), earlier_join_of_a);
+#endif
+}
+
+// ---------------------------------------------------------------------------
+// What a run may replace: only what it can give back, an earlier join of its
+// recordings or a copy of one; everything else stays as it was.
+
+TEST(replacing_the_output, only_what_the_run_can_give_back_is_replaced)
+{
+    const std::string a = hrm_text({"20030301", "8:00:00.0"});
+    const std::string b = hrm_text({"20030302", "8:00:00.0"});
+    const std::string other = hrm_text({"20030305", "8:00:00.0"});
+    const std::string joined_run = reading("a.hrm", "20030301", "8:00:00.0")
+        + reading("b.hrm", "20030302", "8:00:00.0") + "\n" + adding("a.hrm") + adding("b.hrm");
+    struct replace_case {
+        const char* what;
+        std::function<void()> make; // what stands at total.hrm
+        bool replaced;
+    };
+    const replace_case cases[] = {
+        {"nothing", [] {}, true},
+        {"an empty file", [] { write_text_file("total.hrm", ""); }, true},
+        {"an earlier join, its start time with a leading zero",
+            [] { write_text_file("total.hrm", "[Params]\nDate=20030301\nStartTime=08:00:00.0\n"); }, true},
+        {"a copy of the later part", [&] { write_text_file("total.hrm", b); }, true},
+        {"another recording", [&] { write_text_file("total.hrm", other); }, false},
+        {"the same date at another time",
+            [] { write_text_file("total.hrm", "[Params]\nDate=20030301\nStartTime=8:00:00.1\n"); }, false},
+        {"a text", [] { write_text_file("total.hrm", "shopping list\n"); }, false},
+        {"a file that holds no recording but the date of a part",
+            [] { write_text_file("total.hrm", "Date=20030301\n"); }, false},
+        {"a folder", [] { fs::create_directory("total.hrm"); }, false},
+#ifndef _WIN32
+        {"a link to another recording, which stays", [&] {
+             write_text_file("other.hrm.kept", other);
+             fs::create_symlink("other.hrm.kept", "total.hrm");
+         },
+            true},
+        {"a dangling link", [] { fs::create_symlink("nowhere", "total.hrm"); }, true},
+        {"a FIFO", [] { ASSERT_EQ(mkfifo("total.hrm", 0644), 0); }, false},
+#endif
+    };
+    for (const replace_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scoped_temp_dir dir;
+        write_text_file("a.hrm", a);
+        write_text_file("b.hrm", b);
+        c.make();
+        const std::vector<std::string> entries_before = directory_entries();
+        const bool was_regular = fs::is_regular_file(fs::symlink_status("total.hrm"));
+        const std::string before = was_regular ? read_text_file("total.hrm") : "";
+
+        const run_result result = run_pulsemeld_guarded({"a.hrm", "b.hrm"});
+        EXPECT_FALSE(result.timed_out);
+        if (c.replaced) {
+            EXPECT_EQ(result.output, joined_run + writing + "\n");
+            EXPECT_EQ(result.exit_status, 0);
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status("total.hrm")));
+            EXPECT_NE(read_written_file("total.hrm").find("FILES MERGED HERE!"), std::string::npos);
+        } else {
+            EXPECT_EQ(result.output, joined_run + not_an_earlier_join("total.hrm") + "\n");
+            EXPECT_EQ(result.exit_status, 1);
+            if (was_regular) {
+                EXPECT_EQ(read_text_file("total.hrm"), before);
+            }
+        }
+        std::vector<std::string> entries_after = directory_entries();
+        if (fs::exists("other.hrm.kept")) {
+            EXPECT_EQ(read_text_file("other.hrm.kept"), other);
+        }
+        std::vector<std::string> expected = entries_before;
+        if (std::find(expected.begin(), expected.end(), "total.hrm") == expected.end())
+            expected.push_back("total.hrm");
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(entries_after, expected);
+    }
+}
+
+TEST(replacing_the_output, another_format_replaces_its_output_as_any_writer_does)
+{
+    // Until the writers of other formats come, they are written as HRM; what
+    // stands at their place is replaced whatever it is.
+    scoped_temp_dir dir;
+    write_text_file("a.hrm", hrm_text({"20030301", "8:00:00.0"}));
+    write_text_file("ride.FIT", "a workout of another day\n");
+    const run_result result = run_pulsemeld({"a.hrm", "-o", "ride.FIT"});
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(read_written_file("ride.FIT"), read_text_file("a.hrm"));
+}
+
+TEST(replacing_the_output, keeps_the_permissions_of_what_it_replaces)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows files have no permission bits; windows_test keeps their attributes";
+#else
+    scoped_temp_dir dir;
+    write_text_file("a.hrm", hrm_text({"20030301", "8:00:00.0"}));
+    const std::string earlier = "[Params]\nDate=20030301\nStartTime=8:00:00.0\n";
+    struct mode_case {
+        const char* what;
+        mode_t mode;
+        bool through_link; // total.hrm is a link to the earlier join
+    };
+    const mode_case cases[] = {
+        {"a file only its owner reads", 0600, false},
+        {"a file its group reads", 0640, false},
+        {"a file everybody writes", 0666, false},
+        {"a link gives the new file its target's permissions", 0604, true},
+    };
+    for (const mode_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const char* target = c.through_link ? "earlier.kept" : "total.hrm";
+        write_text_file(target, earlier);
+        ASSERT_EQ(chmod(target, c.mode), 0);
+        if (c.through_link)
+            fs::create_symlink("earlier.kept", "total.hrm");
+        ASSERT_EQ(run_pulsemeld({"a.hrm"}).exit_status, 0);
+        struct stat status { };
+        ASSERT_EQ(lstat("total.hrm", &status), 0);
+        EXPECT_TRUE(S_ISREG(status.st_mode));
+        EXPECT_EQ(status.st_mode & 07777, c.mode);
+        if (c.through_link) {
+            EXPECT_EQ(read_text_file("earlier.kept"), earlier);
+            fs::remove("earlier.kept");
+        }
+        fs::remove("total.hrm");
+    }
 #endif
 }
 

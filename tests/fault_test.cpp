@@ -11,8 +11,10 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 #ifndef _WIN32
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
@@ -281,6 +283,65 @@ TEST(console_fault, a_console_that_cannot_be_written_still_gets_total_hrm_and_ex
                 console + (c.total_writable ? "" : write_error_of("total.hrm", "it is read-only")) + "\n");
         }
     }
+}
+
+// A write to the console that fails in the middle of a run, when writing
+// works again afterwards (a pipe that is full for a while and whose writer
+// does not wait), still ends the run with status 1 and the message: the
+// lines that were lost stay lost.
+TEST(console_fault, a_write_that_fails_in_the_middle_of_a_run_still_ends_in_status_1)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "needs a pipe that does not block and inotify";
+#else
+    scoped_temp_dir dir;
+    // The Reading lines of the first 400 files (about 100 kB) fill the pipe
+    // long before anyone reads it; reading the large file after them leaves
+    // the time to empty it before the run writes its next lines.
+    std::vector<std::string> names;
+    for (int i = 0; i < 500; ++i) {
+        names.push_back(std::string(200, 'a') + std::to_string(1000 + i) + ".hrm");
+        const int samples = i == 400 ? 300000 : 1;
+        write_text_file(names.back(), hrm_text({"20230415", time_int2str(360000 + i * 600), samples, 0}));
+    }
+    int pipe_ends[2];
+    ASSERT_EQ(pipe2(pipe_ends, O_CLOEXEC), 0);
+    ASSERT_EQ(fcntl(pipe_ends[1], F_SETFL, O_NONBLOCK), 0);
+    const int watch = inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, ".", IN_OPEN), 0);
+
+    run_options options = guarded();
+    options.threads = "1";
+    options.standard_output = output_target::descriptor;
+    options.output_descriptor = pipe_ends[1];
+    const started_run run = start_pulsemeld({"*.hrm"}, options);
+    close(pipe_ends[1]);
+    const bool opened = wait_for_open(watch, names[400]);
+    close(watch);
+    std::string console;
+    std::thread reader([&] {
+        char buffer[65536];
+        for (ssize_t got; (got = read(pipe_ends[0], buffer, sizeof buffer)) != 0;) {
+            if (got > 0)
+                console.append(buffer, static_cast<std::size_t>(got));
+            else if (errno != EINTR)
+                break;
+        }
+    });
+    const run_result result = finish_program(run);
+    reader.join();
+    close(pipe_ends[0]);
+    ASSERT_TRUE(opened);
+
+    EXPECT_EQ(result.output, console_error);
+    EXPECT_EQ(result.exit_status, 1);
+    // Writing worked again: the last line of the run arrived.
+    const std::string last_line = writing + "\n";
+    ASSERT_GE(console.size(), last_line.size());
+    EXPECT_EQ(console.substr(console.size() - last_line.size()), last_line);
+    EXPECT_NE(read_text_file("total.hrm").find("FILES MERGED HERE!"), std::string::npos);
+#endif
 }
 
 TEST(console_fault, help_to_a_console_that_cannot_be_written_exits_with_status_1)
