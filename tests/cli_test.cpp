@@ -663,8 +663,11 @@ TEST(finding_inputs, star_takes_only_hrm_files_that_are_not_the_output)
     write_text_file("two.HRM", hrm_text({"20030301", "8:00:00.0", 2, 1}));
     // ".hrm" is taken in any letter case.
     write_text_file("three.Hrm", hrm_text({"20030228", "8:00:00.0", 2, 1}));
-    for (const char* skipped : {"notes.txt", "Total.Hrm", ".x.hrm"})
+    for (const char* skipped : {"notes.txt", ".x.hrm"})
         write_text_file(skipped, hrm_text({"20030101", "8:00:00.0", 2, 1}));
+    // An earlier join, which is the output itself where names are found in
+    // any letter case.
+    write_text_file("Total.Hrm", hrm_text({"20030228", "8:00:00.0", 2, 1}));
     fs::create_directory("sub.hrm");
 #ifndef _WIN32
     ASSERT_EQ(mkfifo("x.hrm", 0644), 0);
@@ -787,10 +790,15 @@ TEST(finding_inputs, a_folder_stands_for_the_recordings_in_it_as_folder_star_wou
                 + writing + "\n");
         EXPECT_EQ(result.exit_status, 0);
     }
-    // The output in the folder is found there but not read.
-    const run_result beside = run_pulsemeld({"rides", "-o", "rides/total.hrm"});
-    EXPECT_EQ(beside.exit_status, 0);
-    EXPECT_EQ(run_pulsemeld({"rides/", "-o", "rides/total.hrm"}).output, beside.output);
+    // The output in the folder is found there but not read, this time and
+    // the next.
+    for (int run = 0; run < 2; ++run) {
+        const run_result beside = run_pulsemeld({"rides/", "-o", "rides/total.hrm"});
+        EXPECT_EQ(beside.output,
+            reading("rides/a.HRM", "20030301", "8:00:00.0") + reading("rides/b.hrm", "20030302", "8:00:00.0") + "\n"
+                + adding("rides/a.HRM") + adding("rides/b.hrm") + writing_to("rides/total.hrm") + "\n");
+        EXPECT_EQ(beside.exit_status, 0);
+    }
 }
 
 TEST(finding_inputs, the_output_that_a_pattern_finds_counts_as_found_but_is_never_read)
@@ -908,7 +916,7 @@ TEST(output_file, is_created_with_the_permissions_of_any_new_file)
 // ---------------------------------------------------------------------------
 // Failures to write "total.hrm"
 
-std::string failed_run_output(const std::string& reason)
+[[maybe_unused]] std::string failed_run_output(const std::string& reason)
 {
     return reading("a.hrm", "20030301", "8:00:00.0") + "\n" + adding("a.hrm") + writing
         + write_error_of("total.hrm", reason) + "\n";
