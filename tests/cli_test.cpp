@@ -445,12 +445,9 @@ TEST(options, good_values_are_taken_and_the_join_runs)
     // The export options change nothing in an HRM output; the values with
     // leading zeros, the extremes and "=" are good.
     const std::vector<std::vector<std::string>> cases = {
-        {"--utc-offset", "+01:00", "--sport", "cycling"},
-        {"--utc-offset=-23:59", "--sport=running"},
-        {"--utc-offset", "+00:00", "--sport", "other"},
-        {"--interval", "0005", "--units", "metric"},
-        {"--interval=5", "--units=metric"},
-        {"--units", "imperial", "--units", "metric"}, // a later one wins
+        {"--utc-offset", "+01:00", "--sport", "cycling"}, {"--utc-offset=-23:59", "--sport=running"},
+        {"--utc-offset", "+00:00", "--sport", "other"}, {"--interval", "0005", "--units", "metric"},
+        {"--interval=5", "--units=metric"}, {"--units", "imperial", "--units", "metric"}, // a later one wins
     };
     scoped_temp_dir dir;
     const std::string input = hrm_text({"20030218", "9:30:00.0"});
@@ -596,11 +593,13 @@ TEST(smoothing_option, is_read_from_slash_i_arguments_only)
         std::string finds_nothing = ""; // an argument that is a pattern and finds nothing
     };
     const option_case cases[] = {
-        {{"/i5", "p.hrm"}, 5}, {{"p.hrm", "/i5"}, 5}, // after the patterns as before them
-        {{"/i99999999999", "p.hrm"}, 2147483647},     // saturates, and still finishes at once
-        {{"/i3", "p.hrm", "/i7"}, 7},                 // the last one holds
-        {{"/i7", "p.hrm", "/i0"}, 0},                 // even when it turns smoothing off
-        {{"/i0", "p.hrm"}, 0}, {{"/i007", "p.hrm"}, 7},
+        {{"/i5", "p.hrm"}, 5},
+        {{"p.hrm", "/i5"}, 5},                    // after the patterns as before them
+        {{"/i99999999999", "p.hrm"}, 2147483647}, // saturates, and still finishes at once
+        {{"/i3", "p.hrm", "/i7"}, 7},             // the last one holds
+        {{"/i7", "p.hrm", "/i0"}, 0},             // even when it turns smoothing off
+        {{"/i0", "p.hrm"}, 0},
+        {{"/i007", "p.hrm"}, 7},
         {{"/I5", "p.hrm"}, 0, "/I5"},   // only a lower-case i
         {{"x/i5", "p.hrm"}, 0, "x/i5"}, // only at the start
         // A further folder separator makes it a path, as /images/ride.hrm is.
@@ -776,7 +775,8 @@ TEST(finding_inputs, a_folder_stands_for_the_recordings_in_it_as_folder_star_wou
         std::string argument;
         std::string folder; // what leads the paths
     };
-    std::vector<folder_case> cases = {{"rides", "rides" + separator}, {"rides/", "rides/"}, {"./rides", "./rides" + separator}};
+    std::vector<folder_case> cases = {
+        {"rides", "rides" + separator}, {"rides/", "rides/"}, {"./rides", "./rides" + separator}};
 #ifndef _WIN32
     cases.push_back({"link-to-rides", "link-to-rides/"});
 #endif
@@ -994,8 +994,8 @@ TEST(replacing_the_output, only_what_the_run_can_give_back_is_replaced)
     const std::string a = hrm_text({"20030301", "8:00:00.0"});
     const std::string b = hrm_text({"20030302", "8:00:00.0"});
     const std::string other = hrm_text({"20030305", "8:00:00.0"});
-    const std::string joined_run = reading("a.hrm", "20030301", "8:00:00.0")
-        + reading("b.hrm", "20030302", "8:00:00.0") + "\n" + adding("a.hrm") + adding("b.hrm");
+    const std::string joined_run = reading("a.hrm", "20030301", "8:00:00.0") + reading("b.hrm", "20030302", "8:00:00.0")
+        + "\n" + adding("a.hrm") + adding("b.hrm");
     struct replace_case {
         const char* what;
         std::function<void()> make; // what stands at total.hrm
@@ -1011,14 +1011,14 @@ TEST(replacing_the_output, only_what_the_run_can_give_back_is_replaced)
         {"the same date at another time",
             [] { write_text_file("total.hrm", "[Params]\nDate=20030301\nStartTime=8:00:00.1\n"); }, false},
         {"a text", [] { write_text_file("total.hrm", "shopping list\n"); }, false},
-        {"a file that holds no recording but the date of a part",
-            [] { write_text_file("total.hrm", "Date=20030301\n"); }, false},
+        {"a part's date without its start time", [] { write_text_file("total.hrm", "Date=20030301\n"); }, false},
         {"a folder", [] { fs::create_directory("total.hrm"); }, false},
 #ifndef _WIN32
-        {"a link to another recording, which stays", [&] {
-             write_text_file("other.hrm.kept", other);
-             fs::create_symlink("other.hrm.kept", "total.hrm");
-         },
+        {"a link to another recording, which stays",
+            [&] {
+                write_text_file("other.hrm.kept", other);
+                fs::create_symlink("other.hrm.kept", "total.hrm");
+            },
             true},
         {"a dangling link", [] { fs::create_symlink("nowhere", "total.hrm"); }, true},
         {"a FIFO", [] { ASSERT_EQ(mkfifo("total.hrm", 0644), 0); }, false},
@@ -1058,6 +1058,23 @@ TEST(replacing_the_output, only_what_the_run_can_give_back_is_replaced)
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(entries_after, expected);
     }
+}
+
+TEST(replacing_the_output, a_file_that_holds_no_recording_is_kept_even_beside_parts_without_a_date)
+{
+    // A part without Date= and StartTime= has the date and start time of
+    // any text; only a recording at the output's place may be its join.
+    scoped_temp_dir dir;
+    write_text_file("nodate.hrm", "[HRData]\n120\n121\n");
+    write_text_file("notes.hrm", "remember the lights\n");
+    const run_result kept = run_pulsemeld({"nodate.hrm", "-o", "notes.hrm"});
+    EXPECT_EQ(kept.output,
+        reading_without_date("nodate.hrm") + "\n" + adding("nodate.hrm") + not_an_earlier_join("notes.hrm") + "\n");
+    EXPECT_EQ(kept.exit_status, 1);
+    EXPECT_EQ(read_text_file("notes.hrm"), "remember the lights\n");
+    // Its own earlier join is replaced.
+    ASSERT_EQ(run_pulsemeld({"nodate.hrm", "-o", "joined.hrm"}).exit_status, 0);
+    EXPECT_EQ(run_pulsemeld({"nodate.hrm", "-o", "joined.hrm"}).exit_status, 0);
 }
 
 TEST(replacing_the_output, another_format_replaces_its_output_as_any_writer_does)

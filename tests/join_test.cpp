@@ -257,8 +257,7 @@ TEST(join, parts_with_other_series_are_matched_by_kind)
     EXPECT_EQ(out.console,
         adding("a.hrm") + "\n! WARNING: \"a.hrm\" has no cadence, power, balance data; those columns read 0"
             + adding("b.hrm") + "\n! WARNING: \"b.hrm\" has no speed, altitude, balance data; those columns read 0"
-            + adding("c.hrm")
-            + "\n! WARNING: \"c.hrm\" has no cadence, altitude, power data; those columns read 0");
+            + adding("c.hrm") + "\n! WARNING: \"c.hrm\" has no cadence, altitude, power data; those columns read 0");
 }
 
 // Every kind differs between the two, none is shared.
@@ -599,8 +598,8 @@ TEST(join, the_units_line_is_said_only_when_the_conversion_changes_a_value)
         }
         console said;
         join_with_trips(inputs, {no_trip, c.trip}, said);
-        const std::string line = "\n! WARNING: \"b.hrm\" uses other units (SMode=" + std::string(c.smode)
-            + "), its values are converted";
+        const std::string line =
+            "\n! WARNING: \"b.hrm\" uses other units (SMode=" + std::string(c.smode) + "), its values are converted";
         EXPECT_EQ(said.text(), adding("a.hrm") + adding("b.hrm") + (c.said ? line : ""));
     }
 }
@@ -639,10 +638,12 @@ TEST(join, chosen_units_and_interval_bring_every_part_the_first_one_too)
     };
     const std::string first_interval =
         "\n! WARNING: \"a.hrm\" has Interval=10, its samples are resampled to Interval=5";
-    const std::string first_units = "\n! WARNING: \"a.hrm\" uses other units (SMode=10100011), its values are converted";
+    const std::string first_units =
+        "\n! WARNING: \"a.hrm\" uses other units (SMode=10100011), its values are converted";
     const std::string second_units =
         "\n! WARNING: \"b.hrm\" uses other units (SMode=10100000), its values are converted";
-    const std::string second_interval = "\n! WARNING: \"b.hrm\" has Interval=5, its samples are resampled to Interval=10";
+    const std::string second_interval =
+        "\n! WARNING: \"b.hrm\" has Interval=5, its samples are resampled to Interval=10";
     const choice_case cases[] = {
         {"nothing chosen: the first part's", {}, adding("a.hrm") + adding("b.hrm") + second_interval + second_units,
             {{100, 100, 100}, {101, 101, 101}, {110, 62, 492}}, "10100011", 10},
@@ -661,11 +662,11 @@ TEST(join, chosen_units_and_interval_bring_every_part_the_first_one_too)
     };
     for (const choice_case& c : cases) {
         SCOPED_TRACE(c.what);
-        const joined out = join_parts({
-                                          {"a.hrm", "10100011", {{100, 100, 100}, {101, 101, 101}}, 10},
-                                          {"b.hrm", "10100000", {{110, 100, 150}, {111, 101, 151}}, 5, "20240301",
-                                              "11:00:00.0"},
-                                      },
+        const joined out = join_parts(
+            {
+                {"a.hrm", "10100011", {{100, 100, 100}, {101, 101, 101}}, 10},
+                {"b.hrm", "10100000", {{110, 100, 150}, {111, 101, 151}}, 5, "20240301", "11:00:00.0"},
+            },
             c.chosen);
         EXPECT_EQ(out.console, c.console);
         EXPECT_EQ(rows_of(*out.result), c.rows);
@@ -679,8 +680,8 @@ TEST(join, chosen_units_and_interval_bring_every_part_the_first_one_too)
 TEST(join, a_first_part_that_cannot_be_resampled_keeps_its_rows_under_the_chosen_interval)
 {
     const joined out = join_parts({{"a.hrm", "10000000", {{60, 1}, {61, 2}}, 238}}, {std::nullopt, 5});
-    EXPECT_EQ(out.console,
-        "\n! WARNING: \"a.hrm\" has Interval=238, the merged data keeps Interval=5" + adding("a.hrm"));
+    EXPECT_EQ(
+        out.console, "\n! WARNING: \"a.hrm\" has Interval=238, the merged data keeps Interval=5" + adding("a.hrm"));
     EXPECT_EQ(rows_of(*out.result), (std::vector<std::vector<int>>{{60, 1}, {61, 2}}));
     EXPECT_EQ(out.result->params.interval, 5);
 }
@@ -693,8 +694,8 @@ TEST(join_order, more_than_16_recordings_that_start_alike_keep_the_order_they_we
     for (int i = 0; i < 40; ++i) {
         const bool padded = i % 3 == 0;
         const bool later = i % 7 == 3;
-        read.push_back(make_part({"p.hrm", "10000000", {{i}}, 5, later ? "20240302" : "20240301",
-            padded ? "09:30:00.0" : "9:30:00.0"}));
+        read.push_back(make_part(
+            {"p.hrm", "10000000", {{i}}, 5, later ? "20240302" : "20240301", padded ? "09:30:00.0" : "9:30:00.0"}));
         read.back()->path = std::to_string(i);
     }
     const recording_list ordered = in_join_order(std::move(read));

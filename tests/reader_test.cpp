@@ -269,8 +269,7 @@ TEST_F(reader_test, refuses_what_it_cannot_open_as_a_regular_file)
     // dot; the console or a serial port would wait for input.
     const std::pair<const char*, std::string> paths[] = {{"missing.hrm", missing}, {"folder.hrm", folder},
         {"con.hrm", not_regular}, {"nul.hrm", not_regular}, {"COM1.hrm", not_regular}, {"aux.HRM", not_regular},
-        {"Lpt3.x.hrm", not_regular}, {"NUL", not_regular}, {"prn .hrm", not_regular},
-        {"nowhere\\x.hrm", missing}};
+        {"Lpt3.x.hrm", not_regular}, {"NUL", not_regular}, {"prn .hrm", not_regular}, {"nowhere\\x.hrm", missing}};
 #else
     ASSERT_EQ(0, mkfifo("pipe.hrm", 0600));
     std::filesystem::create_symlink("nowhere.hrm", "dangling.hrm");
@@ -304,7 +303,8 @@ TEST(reading_a_length_without_samples, is_warned_about_when_the_recording_is_the
         {"cut after [Params]", head + "Length=00:20:00.4\n", warning + "00:20:00.4 but no samples"},
         {"CR LF and a last line without its line feed", with_crlf(head) + "Length=1:02:03.4",
             warning + "1:02:03.4 but no samples"},
-        {"the last Length counts", head + "Length=0:00:00.0\nLength=0:10:00.0 \n", warning + "0:10:00.0  but no samples"},
+        {"the last Length counts", head + "Length=0:00:00.0\nLength=0:10:00.0 \n",
+            warning + "0:10:00.0  but no samples"},
         {"laps without samples", head + "Length=0:00:30.0\n\n[IntTimes]\n0:00:30.0\t1\t2\t3\t4\n",
             warning + "0:00:30.0 but no samples"},
         {"a Length of 0", head + "Length=0:00:00.0\n", ""},
