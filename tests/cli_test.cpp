@@ -801,6 +801,30 @@ TEST(finding_inputs, a_folder_stands_for_the_recordings_in_it_as_folder_star_wou
     }
 }
 
+TEST(finding_inputs, a_file_named_as_it_is_that_is_no_input_stops_the_join_alone)
+{
+    // Each of these arguments alone keeps a.hrm from being joined without
+    // it: a file without .hrm in its name is said to be no HRM file, and a
+    // hidden one or one named total.hrm finds nothing.
+    const std::pair<std::string, std::string> cases[] = {
+        {"ride.txt", not_hrm_file("ride.txt")},
+        {"RIDE", not_hrm_file("RIDE")},
+        {".b.hrm", no_match(".b.hrm")},
+        {"TOTAL.HRM", no_match("TOTAL.HRM")},
+    };
+    for (const auto& [argument, said] : cases) {
+        SCOPED_TRACE(argument);
+        scoped_temp_dir dir;
+        write_text_file("a.hrm", hrm_text({"20030301", "8:00:00.0"}));
+        write_text_file(argument, hrm_text({"20030302", "8:00:00.0"}));
+        const run_result result = run_pulsemeld({"a.hrm", argument, "-o", "out.hrm"});
+        EXPECT_EQ(
+            result.output, reading("a.hrm", "20030301", "8:00:00.0") + said + "\n" + not_every_input("out.hrm") + "\n");
+        EXPECT_EQ(result.exit_status, 1);
+        EXPECT_FALSE(fs::exists("out.hrm"));
+    }
+}
+
 TEST(finding_inputs, the_output_that_a_pattern_finds_counts_as_found_but_is_never_read)
 {
     scoped_temp_dir dir;

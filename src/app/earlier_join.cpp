@@ -39,8 +39,8 @@ bool holds_recording_of_a_part(const std::string& path, const std::vector<joined
 bool may_replace_output(const std::string& path, const std::vector<joined_part>& parts)
 {
     switch (kind_of_entry(path)) {
-    case entry_kind::none:
     case entry_kind::link:
+    case entry_kind::none:
         return true;
     case entry_kind::folder:
     case entry_kind::other:

@@ -144,6 +144,37 @@ void set_chosen_values(recording& joined, const join_choices& chosen, const join
         joined.params.smode[smode_units_position] = target.units.units;
 }
 
+// What the join knows before the first part joins: the facts of every part,
+// the columns of the joined samples, and what the parts are brought to.
+struct join_setup {
+    std::vector<part_facts> facts;
+    column_plan plan;
+    join_target target;
+};
+
+// Says what the join does with the part at index i and notes it in placed:
+// what is said of the first part's interval and units leads its "Adding
+// data" line, as the joined data's own are the first part's unless the user
+// chose others; that of a later part follows its column lines.
+void say_what_is_done(
+    const join_setup& setup, std::size_t i, const part_changes& changes, joined_part& placed, console& said)
+{
+    const part_facts& own = setup.facts[i];
+    if (i == 0)
+        warn_about_interval_and_units(own, setup.target, changes, said);
+    say_adding_data(said, own.path);
+    placed.zero_series = missing_kinds(own.columns, setup.plan);
+    warn_about_columns(own, setup.plan, placed.zero_series, said);
+    placed.resampled = changes.resampled;
+    placed.converted = changes.units != unit_change::none;
+    if (i == 0)
+        return;
+    warn_about_interval_and_units(own, setup.target, changes, said);
+    placed.overlap = starts_before_end(own, setup.facts[i - 1]);
+    if (placed.overlap)
+        say_starts_before_end(said, own.path, setup.facts[i - 1].path);
+}
+
 } // namespace
 
 std::vector<joined_part> join_recordings(
@@ -152,37 +183,23 @@ std::vector<joined_part> join_recordings(
     std::vector<joined_part> placed_parts;
     if (parts.empty())
         return placed_parts;
-    std::vector<part_facts> facts;
+    join_setup setup;
     for (const auto& part : parts)
-        facts.push_back(facts_of(*part));
-    const column_plan plan = plan_columns(columns_of_all(facts));
-    const join_target target = target_of(facts.front(), chosen);
+        setup.facts.push_back(facts_of(*part));
+    setup.plan = plan_columns(columns_of_all(setup.facts));
+    setup.target = target_of(setup.facts.front(), chosen);
     recording_join join(result, said);
     std::size_t samples_before = 0;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         recording& part = *parts[i];
-        const part_facts& own = facts[i];
+        const part_facts& own = setup.facts[i];
         joined_part placed = as_read(part);
-        const part_changes changes = bring_to(part, own, target);
-        // The first part's interval and units are those of the joined data
-        // unless the user chose others: what is said of them leads the join.
-        if (i == 0)
-            warn_about_interval_and_units(own, target, changes, said);
-        say_adding_data(said, own.path);
-        placed.zero_series = missing_kinds(own.columns, plan);
-        warn_about_columns(own, plan, placed.zero_series, said);
-        if (i > 0) {
-            warn_about_interval_and_units(own, target, changes, said);
-            placed.overlap = starts_before_end(own, facts[i - 1]);
-            if (placed.overlap)
-                say_starts_before_end(said, own.path, facts[i - 1].path);
-        }
-        placed.resampled = changes.resampled;
-        placed.converted = changes.units != unit_change::none;
+        const part_changes changes = bring_to(part, own, setup.target);
+        say_what_is_done(setup, i, changes, placed, said);
         placed.first_sample = samples_before;
         placed.first_lap = result.lap_count;
         placed.sample_count = part.hrdata.size();
-        const column_map columns = columns_for(own.columns, plan);
+        const column_map columns = columns_for(own.columns, setup.plan);
         const part_unit_change units{changes.units, own.columns.smode};
         // The result takes over the part's samples instead of copying them,
         // so that the samples are held once, and the part is released at
@@ -196,8 +213,8 @@ std::vector<joined_part> join_recordings(
         parts[i].reset();
         placed_parts.push_back(std::move(placed));
     }
-    set_joined_columns(result, plan);
-    set_chosen_values(result, chosen, target);
+    set_joined_columns(result, setup.plan);
+    set_chosen_values(result, chosen, setup.target);
     return placed_parts;
 }
 
