@@ -5,7 +5,15 @@
 # line. Fails when the two texts name another version than the project.
 include(${CMAKE_CURRENT_LIST_DIR}/changelog_heading.cmake)
 
-file(STRINGS ${CHANGELOG} top_heading REGEX "^## " LIMIT_COUNT 1 ENCODING UTF-8)
+# Changes not yet released may stand above the newest release.
+file(STRINGS ${CHANGELOG} headings REGEX "^## " ENCODING UTF-8)
+set(top_heading "")
+foreach(heading IN LISTS headings)
+  if(NOT heading MATCHES "${CHANGELOG_UNRELEASED_REGEX}")
+    set(top_heading "${heading}")
+    break()
+  endif()
+endforeach()
 if(NOT top_heading MATCHES "${CHANGELOG_HEADING_REGEX}")
   message(FATAL_ERROR "${CHANGELOG}: the newest entry should begin with a heading such as "
                       "\"## ${VERSION} — 2026-12-13\", not \"${top_heading}\"")

@@ -12,7 +12,8 @@
 #
 # Each "## VERSION — YYYY-MM-DD" heading starts an entry; the lines under
 # it, up to the next heading, are its text, with "- " items as "* " items.
-# What stands before the first heading is left out.
+# What stands before the first heading is left out, and so are the changes
+# under a "## VERSION (unreleased)" heading, which no package holds yet.
 include(${CMAKE_CURRENT_LIST_DIR}/changelog_heading.cmake)
 
 # The date of a release as Debian's changelog writes it, with the day of
@@ -71,6 +72,9 @@ while(NOT rest STREQUAL "")
     string(SUBSTRING "${rest}" 0 ${next} text)
     math(EXPR next "${next} + 1")
     string(SUBSTRING "${rest}" ${next} -1 rest)
+  endif()
+  if(heading MATCHES "${CHANGELOG_UNRELEASED_REGEX}")
+    continue()
   endif()
   debian_entry("${heading}" "${text}" entry)
   if(NOT entries STREQUAL "")

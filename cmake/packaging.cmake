@@ -78,8 +78,10 @@ else()
 
   install(TARGETS pulsemeld RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${docs}/pulsemeld.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
-                ${docs}/copyright ${docs}/changelog.gz
+  # The README of the package is written for its users; the repository's
+  # README.md is for those who build and change the tool.
+  install(FILES ${PROJECT_SOURCE_DIR}/doc/user-readme.txt DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME README)
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${docs}/copyright ${docs}/changelog.gz
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()
 

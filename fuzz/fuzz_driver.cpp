@@ -1,10 +1,13 @@
 // The whole tool, end to end: a directory of fuzzed files and a fuzzed
 // argument list, run through the tool built with the sanitizers. The run must
-// end, exit with 0 or 1, leave "total.hrm" exactly as it was when it asks
-// for help or the version or writes nothing, replace it when it succeeds, and
-// leave it either as it was or complete (one that reads back and is written to
-// the same bytes), and no other new file. The driver watches "total.hrm"
-// alone, so an argument "-o" is passed on as "_o".
+// end and exit with 0, 1 or 2. A run that ends with 1 or 2, or that asks for
+// help or the version, leaves "total.hrm" exactly as it was (the same file,
+// the same bytes): a run does all that was asked or writes nothing. A run
+// that ends with 0 and joins replaces it with a complete recording (one that
+// reads back and is written to the same bytes), and no other file appears or
+// goes. The driver watches "total.hrm" alone, so an argument "-o" or "-o=..."
+// is passed on as "_o..."; the earlier "total.hrm" is the fuzzed file of that
+// name, or an empty one, which any join may replace.
 //
 // Input: the first line holds the arguments, separated by blanks. Each later
 // line "--- NAME" starts a file of that name, which holds every byte up to the
@@ -19,6 +22,7 @@
 #include <set>
 #include <spawn.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,7 +43,6 @@ constexpr int run_time_limit_ms = 20000;
 constexpr int sanitizer_exit_code = 86;
 
 const char file_mark[] = "--- ";
-const char previous_total[] = "the total.hrm of an earlier run\n";
 
 struct fuzz_case {
     std::vector<std::string> arguments;
@@ -72,8 +75,8 @@ std::vector<std::string> split_arguments(const std::string& line)
         const std::size_t end = std::min(line.find_first_of(std::string(" \0", 2), start), line.size());
         if (end > start)
             arguments.push_back(contained(line.substr(start, end - start)));
-        if (!arguments.empty() && arguments.back() == "-o")
-            arguments.back() = "_o";
+        if (!arguments.empty() && (arguments.back() == "-o" || arguments.back().rfind("-o=", 0) == 0))
+            arguments.back()[0] = '_';
         start = end + 1;
     }
     return arguments;
@@ -185,30 +188,37 @@ std::set<std::string> names_in(const std::filesystem::path& directory)
     return names;
 }
 
+// The inode of a file: a replaced total.hrm is a new file.
+ino_t inode_of(const std::filesystem::path& path)
+{
+    struct stat status { };
+    return stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+}
+
+struct earlier_total {
+    std::string bytes;
+    ino_t inode = 0;
+};
+
 void check_outcome(const fuzz_case& test, int status, const std::filesystem::path& directory,
-    const std::set<std::string>& names_before)
+    const std::set<std::string>& names_before, const earlier_total& before)
 {
     if (!WIFEXITED(status))
         fuzz::fail("the run was ended by a signal");
     const int code = WEXITSTATUS(status);
-    if (code != 0 && code != 1)
-        fuzz::fail("the run exited with a status other than 0 or 1 (a sanitizer report, see above)");
+    if (code != 0 && code != 1 && code != 2)
+        fuzz::fail("the run exited with a status other than 0, 1 or 2 (a sanitizer report, see above)");
     if (names_in(directory) != names_before)
         fuzz::fail("the run left a file behind or removed one");
     const std::string total = fuzz::read_bytes(directory / "total.hrm");
-    if (asks_for_text_only(test.arguments)) {
-        if (code != 0)
-            fuzz::fail("a run that shows the help or the version failed");
-        if (total != previous_total)
-            fuzz::fail("a run that shows the help or the version changed total.hrm");
+    const bool kept = total == before.bytes && inode_of(directory / "total.hrm") == before.inode;
+    if (code != 0 || asks_for_text_only(test.arguments)) {
+        if (!kept)
+            fuzz::fail("a run that failed, or showed the help or the version, changed total.hrm");
         return;
     }
-    // A run that fails may still have joined and written what it could.
-    if (total == previous_total) {
-        if (code == 0)
-            fuzz::fail("a successful run left the earlier total.hrm");
-        return;
-    }
+    if (kept)
+        fuzz::fail("a successful join left the earlier total.hrm");
     fuzz::check_fixed_point(total);
 }
 
@@ -226,13 +236,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto directory = fuzz::scratch() / "run";
     std::filesystem::remove_all(directory);
     std::filesystem::create_directory(directory);
-    fuzz::write_bytes(directory / "total.hrm", previous_total, sizeof previous_total - 1);
-    for (const auto& [name, contents] : test.files) {
-        if (name != "total.hrm")
-            fuzz::write_bytes(directory / name, contents.data(), contents.size());
-    }
+    fuzz::write_bytes(directory / "total.hrm", "", 0);
+    for (const auto& [name, contents] : test.files)
+        fuzz::write_bytes(directory / name, contents.data(), contents.size());
     const std::set<std::string> names_before = names_in(directory);
+    const earlier_total before{fuzz::read_bytes(directory / "total.hrm"), inode_of(directory / "total.hrm")};
     const int status = run_tool(directory, test.arguments);
-    check_outcome(test, status, directory, names_before);
+    check_outcome(test, status, directory, names_before, before);
     return 0;
 }

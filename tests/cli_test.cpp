@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,10 +34,16 @@ const std::string help_text = "\nPulsemeld v" + std::string(program_version) +
                               "\n\nUsage: \"Pulsemeld <filespec1> <filespec2> [...] [/i<x>]\""
                               "\n\n/i<x>  interpolate power data (with <x> = number of samples)"
                               "\n-o <name>  write the merged data to <name> instead of \"total.hrm\""
+                              "\n--units <metric|imperial>  write the merged data in these units"
+                              "\n--interval <seconds>  write the merged data at this sample interval"
+                              "\n--utc-offset <+HH:MM|-HH:MM>  the recordings' clock against UTC, for other output formats"
+                              "\n--sport <cycling|running|other>  the sport, for other output formats"
+                              "\n-h, --help, /?  show this help"
                               "\n--version  show the version"
                               "\n\nWildcards (i.e. \"*.hrm\") are allowed."
                               "\nOnly HRM-files will be parsed."
                               "\n\nThe data is automatically ordered by date and time."
+                              "\n\nMore in the manual: man pulsemeld"
                               "\n\nUse this utility at your own risk!";
 
 // A small recording in the layout the tool writes, so that a recording
@@ -166,7 +175,8 @@ int sample_count(const recording& record)
 // "expected-total.hrm" (without it, the run leaves total.hrm as the input
 // tree has it, or absent), for a run that writes elsewhere (-o) the tree
 // "expected-files" of the files it writes, and, for a run that does not end
-// with status 0, its "expected-status".
+// with status 0, its "expected-status". Nothing else is left behind: every
+// other file of the input tree stays as it was, and no other file appears.
 
 const fs::path scenarios_dir = fs::path(PULSEMELD_SOURCE_DIR) / "tests" / "scenarios";
 
@@ -188,6 +198,18 @@ std::vector<std::string> lines_of(const std::string& text)
     return lines;
 }
 
+// The entries of a tree as relative paths, sorted; none when it is absent.
+std::vector<std::string> tree_entries(const fs::path& top)
+{
+    std::vector<std::string> entries;
+    if (!fs::exists(top))
+        return entries;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(top))
+        entries.push_back(entry.path().lexically_relative(top).generic_string());
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
 class scenario_test : public testing::TestWithParam<std::string> { };
 
 TEST_P(scenario_test, prints_and_writes_what_is_expected)
@@ -206,20 +228,34 @@ TEST_P(scenario_test, prints_and_writes_what_is_expected)
         ASSERT_TRUE(fs::exists("total.hrm"));
         EXPECT_EQ(read_written_file("total.hrm"), read_text_file(scenario / "expected-total.hrm"));
     } else if (fs::exists(scenario / "input" / "total.hrm")) {
-        EXPECT_EQ(read_text_file("total.hrm"), read_text_file(scenario / "input" / "total.hrm"));
+        // As the input tree has it, which the check of what is left below
+        // compares.
+        EXPECT_TRUE(fs::exists("total.hrm"));
     } else {
         EXPECT_FALSE(fs::exists("total.hrm"));
     }
-    if (!fs::exists(scenario / "expected-files"))
-        return;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(scenario / "expected-files")) {
-        if (!entry.is_regular_file())
+    const std::vector<std::string> written = tree_entries(scenario / "expected-files");
+    for (const std::string& name : written) {
+        SCOPED_TRACE(name);
+        if (!fs::is_regular_file(scenario / "expected-files" / name))
             continue;
-        const fs::path written = entry.path().lexically_relative(scenario / "expected-files");
-        SCOPED_TRACE(written.generic_string());
-        ASSERT_TRUE(fs::exists(written));
-        EXPECT_EQ(read_written_file(written), read_text_file(entry.path()));
+        ASSERT_TRUE(fs::exists(name));
+        EXPECT_EQ(read_written_file(name), read_text_file(scenario / "expected-files" / name));
     }
+    std::vector<std::string> left = tree_entries(scenario / "input");
+    for (const std::string& name : left) {
+        const bool rewritten = std::find(written.begin(), written.end(), name) != written.end()
+            || (name == "total.hrm" && fs::exists(scenario / "expected-total.hrm"));
+        if (!rewritten && fs::is_regular_file(scenario / "input" / name)) {
+            EXPECT_EQ(read_text_file(name), read_text_file(scenario / "input" / name)) << name << " was changed";
+        }
+    }
+    left.insert(left.end(), written.begin(), written.end());
+    if (fs::exists(scenario / "expected-total.hrm"))
+        left.push_back("total.hrm");
+    std::sort(left.begin(), left.end());
+    left.erase(std::unique(left.begin(), left.end()), left.end());
+    EXPECT_EQ(directory_entries(), left);
 }
 
 // Test names may hold only letters, digits and '_'.
@@ -263,21 +299,40 @@ TEST(help, a_help_argument_anywhere_gives_the_run_without_arguments)
     }
 }
 
-TEST(help, arguments_that_only_look_like_help_are_patterns)
+TEST(help, arguments_that_only_look_like_help_are_no_help)
 {
+    // Those that begin with "-" are unknown options, and the first of them
+    // ends the run before anything is read; the others are looked up as
+    // names, find nothing, and nothing is written.
+    struct look_alike_case {
+        std::vector<std::string> arguments;
+        std::string output;
+        int status;
+    };
+    const look_alike_case cases[] = {
+        {{"a.hrm", "-help", "--HELP", "-h*", "-version"}, unknown_option("-help"), 2},
+        {{"--HELP", "-h"}, unknown_option("--HELP"), 2},
+        {{"a.hrm", "/h", "help", "/?x"},
+            reading("a.hrm", "20030218", "9:30:00.0") + no_match("/h") + no_match("help") + no_match("/?x") + "\n"
+                + not_every_input("total.hrm") + "\n",
+            1},
+    };
     scoped_temp_dir dir;
     write_text_file("a.hrm", hrm_text({"20030218", "9:30:00.0"}));
-    const run_result result = run_pulsemeld({"a.hrm", "-help", "--HELP", "-h*", "-version"});
-    EXPECT_EQ(result.output,
-        reading("a.hrm", "20030218", "9:30:00.0") + no_match("-help") + no_match("--HELP") + no_match("-h*")
-            + no_match("-version") + "\n" + adding("a.hrm") + writing + "\n");
-    EXPECT_EQ(result.exit_status, 1);
-    EXPECT_TRUE(fs::exists("total.hrm"));
+    for (const look_alike_case& c : cases) {
+        SCOPED_TRACE(joined(c.arguments));
+        const run_result result = run_pulsemeld(c.arguments);
+        EXPECT_EQ(result.output, c.output);
+        EXPECT_EQ(result.exit_status, c.status);
+        EXPECT_EQ(directory_entries(), std::vector<std::string>{"a.hrm"});
+    }
 }
 
 // ---------------------------------------------------------------------------
-// Options: "-o NAME" takes the next argument whatever it is, a later one
-// wins; a missing name ends the run before help or version are considered.
+// Options: those with a value take the next argument whatever it is, or
+// the text after "=", and a later one wins; the first option error in the
+// order of the arguments ends the run before help or version are
+// considered, and nothing is read or written.
 
 TEST(options, are_read_left_to_right_and_decide_what_the_run_does)
 {
@@ -301,7 +356,23 @@ TEST(options, are_read_left_to_right_and_decide_what_the_run_does)
         {{"-o", "--version", "a.hrm"}, joined_a + writing_to("--version") + "\n", 0, {"--version", "a.hrm"}},
         {{"-o", "-o", "a.hrm"}, joined_a + writing_to("-o") + "\n", 0, {"-o", "a.hrm"}},
         {{"-o", "x.hrm", "--version"}, version, 0, {"a.hrm"}},
-        {{"-o", "a.hrm", "a.hrm"}, no_match("a.hrm") + "\n" + nothing_to_join("a.hrm") + "\n", 1, {"a.hrm"}},
+        // The output's entry is found, but never read: nothing is left.
+        {{"-o", "a.hrm", "a.hrm"}, "\n" + nothing_to_join("a.hrm") + "\n", 1, {"a.hrm"}},
+        // A value after "=".
+        {{"-o=x.hrm", "a.hrm"}, joined_a + writing_to("x.hrm") + "\n", 0, {"a.hrm", "x.hrm"}},
+        {{"a.hrm", "-o="}, missing_name, 2, {"a.hrm"}},
+        {{"a.hrm", "-o", ""}, missing_name, 2, {"a.hrm"}},
+        // Anything else that begins with "-" is unknown, the first one is
+        // said, and it is said before help, version and other errors.
+        {{"-ox.hrm", "a.hrm"}, unknown_option("-ox.hrm"), 2, {"a.hrm"}},
+        {{"a.hrm", "-"}, unknown_option("-"), 2, {"a.hrm"}},
+        {{"--", "a.hrm"}, unknown_option("--"), 2, {"a.hrm"}},
+        {{"-i4", "-x", "--units", "feet"}, unknown_option("-i4"), 2, {"a.hrm"}},
+        {{"-h", "--version", "-x"}, unknown_option("-x"), 2, {"a.hrm"}},
+        {{"--help=x"}, unknown_option("--help=x"), 2, {"a.hrm"}},
+        {{"--units", "feet", "-x", "-o"}, "\n! ERROR: --units needs metric or imperial, not \"feet\"\n", 2, {"a.hrm"}},
+        {{"-o", "-x", "a.hrm"}, joined_a + writing_to("-x") + "\n", 0, {"-x", "a.hrm"}},
+        {{"--units", "-h", "a.hrm"}, "\n! ERROR: --units needs metric or imperial, not \"-h\"\n", 2, {"a.hrm"}},
     };
     for (const option_case& c : cases) {
         SCOPED_TRACE(joined(c.arguments));
@@ -311,6 +382,84 @@ TEST(options, are_read_left_to_right_and_decide_what_the_run_does)
         EXPECT_EQ(result.output, c.output);
         EXPECT_EQ(result.exit_status, c.status);
         EXPECT_EQ(directory_entries(), c.entries);
+    }
+}
+
+TEST(options, a_value_that_is_not_good_or_missing_is_named_and_nothing_is_done)
+{
+    const std::string units = "--units needs metric or imperial";
+    const std::string interval = "--interval needs a whole number of seconds from 1 to 3600 (not 238)";
+    const std::string offset = "--utc-offset needs +HH:MM or -HH:MM";
+    const std::string sport = "--sport needs cycling, running or other";
+    struct value_case {
+        std::vector<std::string> arguments; // after a.hrm
+        std::string error;                  // without its "\n! ERROR: " and "\n"
+    };
+    const value_case cases[] = {
+        {{"--units"}, units},
+        {{"--units", "Metric"}, units + ", not \"Metric\""}, // lower case only
+        {{"--units="}, units + ", not \"\""},
+        {{"--units=km"}, units + ", not \"km\""},
+        {{"--interval"}, interval},
+        {{"--interval", "0"}, interval + ", not \"0\""},
+        {{"--interval", "3601"}, interval + ", not \"3601\""},
+        {{"--interval", "238"}, interval + ", not \"238\""}, // beat-to-beat rows
+        {{"--interval", "0238"}, interval + ", not \"0238\""},
+        {{"--interval=+5"}, interval + ", not \"+5\""},
+        {{"--interval", "5s"}, interval + ", not \"5s\""},
+        {{"--interval", " 5"}, interval + ", not \" 5\""},
+        {{"--interval", "99999999999999999999"}, interval + ", not \"99999999999999999999\""},
+        {{"--utc-offset"}, offset},
+        {{"--utc-offset", "01:00"}, offset + ", not \"01:00\""},
+        {{"--utc-offset", "+1:00"}, offset + ", not \"+1:00\""},
+        {{"--utc-offset", "+24:00"}, offset + ", not \"+24:00\""},
+        {{"--utc-offset", "-00:60"}, offset + ", not \"-00:60\""},
+        {{"--utc-offset=+0100"}, offset + ", not \"+0100\""},
+        {{"--sport"}, sport},
+        {{"--sport", "Cycling"}, sport + ", not \"Cycling\""},
+        {{"--sport=swimming"}, sport + ", not \"swimming\""},
+        {{"/ix"}, "\"/ix\" needs a whole number of samples, as in /i4"},
+        {{"/i"}, "\"/i\" needs a whole number of samples, as in /i4"},
+        {{"/i-3"}, "\"/i-3\" needs a whole number of samples, as in /i4"},
+        {{"/i4x"}, "\"/i4x\" needs a whole number of samples, as in /i4"},
+        {{"/i 4"}, "\"/i 4\" needs a whole number of samples, as in /i4"},
+        // A good value does not hide a later bad one.
+        {{"--units", "metric", "--interval", "15", "--sport", "other", "--utc-offset", "+25:00"},
+            offset + ", not \"+25:00\""},
+    };
+    for (const value_case& c : cases) {
+        SCOPED_TRACE(joined(c.arguments));
+        scoped_temp_dir dir;
+        write_text_file("a.hrm", hrm_text({"20030218", "9:30:00.0"}));
+        std::vector<std::string> arguments = {"a.hrm"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const run_result result = run_pulsemeld(arguments);
+        EXPECT_EQ(result.output, "\n! ERROR: " + c.error + "\n");
+        EXPECT_EQ(result.exit_status, 2);
+        EXPECT_EQ(directory_entries(), std::vector<std::string>{"a.hrm"});
+    }
+}
+
+TEST(options, good_values_are_taken_and_the_join_runs)
+{
+    // The export options change nothing in an HRM output; the values with
+    // leading zeros, the extremes and "=" are good.
+    const std::vector<std::vector<std::string>> cases = {
+        {"--utc-offset", "+01:00", "--sport", "cycling"}, {"--utc-offset=-23:59", "--sport=running"},
+        {"--utc-offset", "+00:00", "--sport", "other"}, {"--interval", "0005", "--units", "metric"},
+        {"--interval=5", "--units=metric"}, {"--units", "imperial", "--units", "metric"}, // a later one wins
+    };
+    scoped_temp_dir dir;
+    const std::string input = hrm_text({"20030218", "9:30:00.0"});
+    write_text_file("a.hrm", input);
+    for (const std::vector<std::string>& options : cases) {
+        SCOPED_TRACE(joined(options));
+        std::vector<std::string> arguments = {"a.hrm"};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        const run_result result = run_pulsemeld(arguments);
+        EXPECT_EQ(result.output, reading("a.hrm", "20030218", "9:30:00.0") + "\n" + adding("a.hrm") + writing + "\n");
+        EXPECT_EQ(result.exit_status, 0);
+        EXPECT_EQ(read_written_file("total.hrm"), input);
     }
 }
 
@@ -444,15 +593,17 @@ TEST(smoothing_option, is_read_from_slash_i_arguments_only)
         std::string finds_nothing = ""; // an argument that is a pattern and finds nothing
     };
     const option_case cases[] = {
-        {{"/i5", "p.hrm"}, 5}, {{"p.hrm", "/i5"}, 5}, // after the patterns as before them
-        {{"/i12x", "p.hrm"}, 12},                     // digits up to the first other character
-        {{"/i 4", "p.hrm"}, 4},                       // white space before the digits is skipped
-        {{"/i99999999999", "p.hrm"}, 2147483647},     // saturates, and still finishes at once
-        {{"/i3", "p.hrm", "/i7"}, 7},                 // the last one holds
-        {{"/i7", "p.hrm", "/i0"}, 0},                 // even when it turns smoothing off
-        {{"/i", "p.hrm"}, 0}, {{"/ix", "p.hrm"}, 0}, {{"/i-3", "p.hrm"}, 0}, {{"/i0", "p.hrm"}, 0},
+        {{"/i5", "p.hrm"}, 5},
+        {{"p.hrm", "/i5"}, 5},                    // after the patterns as before them
+        {{"/i99999999999", "p.hrm"}, 2147483647}, // saturates, and still finishes at once
+        {{"/i3", "p.hrm", "/i7"}, 7},             // the last one holds
+        {{"/i7", "p.hrm", "/i0"}, 0},             // even when it turns smoothing off
+        {{"/i0", "p.hrm"}, 0},
+        {{"/i007", "p.hrm"}, 7},
         {{"/I5", "p.hrm"}, 0, "/I5"},   // only a lower-case i
         {{"x/i5", "p.hrm"}, 0, "x/i5"}, // only at the start
+        // A further folder separator makes it a path, as /images/ride.hrm is.
+        {{"/i5/", "p.hrm"}, 0, "/i5/"},
     };
     scoped_temp_dir dir;
     const std::string input = hrm_text({"20030218", "9:30:00.0", 5, 6});
@@ -460,14 +611,34 @@ TEST(smoothing_option, is_read_from_slash_i_arguments_only)
     for (const option_case& c : cases) {
         SCOPED_TRACE(joined(c.arguments));
         const run_result result = run_pulsemeld(c.arguments);
-        const std::string error = c.finds_nothing.empty() ? "" : no_match(c.finds_nothing);
+        if (!c.finds_nothing.empty()) {
+            // All or nothing: what was found is not joined without it.
+            EXPECT_EQ(result.output,
+                no_match(c.finds_nothing) + reading("p.hrm", "20030218", "9:30:00.0") + "\n"
+                    + not_every_input("total.hrm") + "\n");
+            EXPECT_EQ(result.exit_status, 1);
+            EXPECT_FALSE(fs::exists("total.hrm"));
+            continue;
+        }
         EXPECT_EQ(result.output,
-            error + reading("p.hrm", "20030218", "9:30:00.0") + "\n" + adding("p.hrm")
+            reading("p.hrm", "20030218", "9:30:00.0") + "\n" + adding("p.hrm")
                 + (c.window > 0 ? interpolating(c.window) : "") + writing + "\n");
-        EXPECT_EQ(result.exit_status, error.empty() ? 0 : 1);
+        EXPECT_EQ(result.exit_status, 0);
         // Power rises from sample to sample, so any smoothing changes it.
         EXPECT_EQ(read_written_file("total.hrm") != input, c.window > 0);
+        fs::remove("total.hrm");
     }
+}
+
+TEST(smoothing_option, an_argument_that_holds_a_further_slash_is_a_path)
+{
+    // It is looked up as a file, and finds none, instead of being refused as
+    // a smoothing option.
+    scoped_temp_dir dir;
+    const run_result result = run_pulsemeld({"/images-that-are-not-there/ride.hrm"});
+    EXPECT_EQ(
+        result.output, no_match("/images-that-are-not-there/ride.hrm") + "\n" + not_every_input("total.hrm") + "\n");
+    EXPECT_EQ(result.exit_status, 1);
 }
 
 TEST(smoothing_option, needs_a_power_column)
@@ -489,8 +660,13 @@ TEST(finding_inputs, star_takes_only_hrm_files_that_are_not_the_output)
     scoped_temp_dir dir;
     write_text_file("one.hrm", hrm_text({"20030302", "8:00:00.0", 2, 1}));
     write_text_file("two.HRM", hrm_text({"20030301", "8:00:00.0", 2, 1}));
-    for (const char* skipped : {"three.Hrm", "notes.txt", "Total.Hrm", ".x.hrm"})
+    // ".hrm" is taken in any letter case.
+    write_text_file("three.Hrm", hrm_text({"20030228", "8:00:00.0", 2, 1}));
+    for (const char* skipped : {"notes.txt", ".x.hrm"})
         write_text_file(skipped, hrm_text({"20030101", "8:00:00.0", 2, 1}));
+    // An earlier join, which is the output itself where names are found in
+    // any letter case.
+    write_text_file("Total.Hrm", hrm_text({"20030228", "8:00:00.0", 2, 1}));
     fs::create_directory("sub.hrm");
 #ifndef _WIN32
     ASSERT_EQ(mkfifo("x.hrm", 0644), 0);
@@ -498,8 +674,9 @@ TEST(finding_inputs, star_takes_only_hrm_files_that_are_not_the_output)
 
     const run_result result = run_pulsemeld_guarded({"*"});
     EXPECT_EQ(result.output,
-        reading("one.hrm", "20030302", "8:00:00.0") + reading("two.HRM", "20030301", "8:00:00.0") + "\n"
-            + adding("two.HRM") + adding("one.hrm") + writing + "\n");
+        reading("one.hrm", "20030302", "8:00:00.0") + reading("three.Hrm", "20030228", "8:00:00.0")
+            + reading("two.HRM", "20030301", "8:00:00.0") + "\n" + adding("three.Hrm") + adding("two.HRM")
+            + adding("one.hrm") + writing + "\n");
     EXPECT_EQ(result.exit_status, 0);
 }
 
@@ -514,9 +691,10 @@ TEST(finding_inputs, names_are_taken_by_substring_and_only_total_hrm_is_refused)
 
     const run_result result = run_pulsemeld({"*"});
     EXPECT_EQ(result.output,
-        reading("one.hrm.old", "20030301", "8:00:00.0") + reading("total.hrm.bak", "20030302", "8:00:00.0")
-            + reading("xtotal.hrm", "20030303", "8:00:00.0") + "\n" + adding("one.hrm.old") + adding("total.hrm.bak")
-            + adding("xtotal.hrm") + writing + "\n");
+        reading("a.hRm", "20030101", "8:00:00.0") + reading("one.hrm.old", "20030301", "8:00:00.0")
+            + reading("total.hrm.bak", "20030302", "8:00:00.0") + reading("xtotal.hrm", "20030303", "8:00:00.0") + "\n"
+            + adding("a.hRm") + adding("one.hrm.old") + adding("total.hrm.bak") + adding("xtotal.hrm") + writing
+            + "\n");
 }
 
 TEST(finding_inputs, a_pattern_with_a_directory_part_opens_and_names_the_files_there)
@@ -578,6 +756,112 @@ TEST(finding_inputs, the_same_file_is_read_once_and_the_output_entry_never)
 }
 #endif
 
+TEST(finding_inputs, a_folder_stands_for_the_recordings_in_it_as_folder_star_would)
+{
+    scoped_temp_dir dir;
+    fs::create_directories("rides/older");
+    write_text_file("rides/b.hrm", hrm_text({"20030302", "8:00:00.0", 2, 1}));
+    write_text_file("rides/a.HRM", hrm_text({"20030301", "8:00:00.0", 2, 1}));
+    write_text_file("rides/notes.txt", "not a recording\n");
+    write_text_file("rides/.hidden.hrm", hrm_text({"20030303", "8:00:00.0", 2, 1}));
+    write_text_file("rides/older/c.hrm", hrm_text({"20020101", "8:00:00.0", 2, 1}));
+#ifdef _WIN32
+    const std::string separator = "\\";
+#else
+    const std::string separator = "/";
+    fs::create_directory_symlink("rides", "link-to-rides");
+#endif
+    struct folder_case {
+        std::string argument;
+        std::string folder; // what leads the paths
+    };
+    std::vector<folder_case> cases = {
+        {"rides", "rides" + separator}, {"rides/", "rides/"}, {"./rides", "./rides" + separator}};
+#ifndef _WIN32
+    cases.push_back({"link-to-rides", "link-to-rides/"});
+#endif
+    for (const folder_case& c : cases) {
+        SCOPED_TRACE(c.argument);
+        const std::string a = c.folder + "a.HRM";
+        const std::string b = c.folder + "b.hrm";
+        const run_result result = run_pulsemeld({c.argument});
+        EXPECT_EQ(result.output,
+            reading(a, "20030301", "8:00:00.0") + reading(b, "20030302", "8:00:00.0") + "\n" + adding(a) + adding(b)
+                + writing + "\n");
+        EXPECT_EQ(result.exit_status, 0);
+    }
+    // The output in the folder is found there but not read, this time and
+    // the next.
+    for (int run = 0; run < 2; ++run) {
+        const run_result beside = run_pulsemeld({"rides/", "-o", "rides/total.hrm"});
+        EXPECT_EQ(beside.output,
+            reading("rides/a.HRM", "20030301", "8:00:00.0") + reading("rides/b.hrm", "20030302", "8:00:00.0") + "\n"
+                + adding("rides/a.HRM") + adding("rides/b.hrm") + writing_to("rides/total.hrm") + "\n");
+        EXPECT_EQ(beside.exit_status, 0);
+    }
+}
+
+TEST(finding_inputs, a_file_named_as_it_is_that_is_no_input_stops_the_join_alone)
+{
+    // Each of these arguments alone keeps a.hrm from being joined without
+    // it: a file without .hrm in its name is said to be no HRM file, and a
+    // hidden one or one named total.hrm finds nothing.
+    const std::pair<std::string, std::string> cases[] = {
+        {"ride.txt", not_hrm_file("ride.txt")},
+        {"RIDE", not_hrm_file("RIDE")},
+        {".b.hrm", no_match(".b.hrm")},
+        {"TOTAL.HRM", no_match("TOTAL.HRM")},
+    };
+    for (const auto& [argument, said] : cases) {
+        SCOPED_TRACE(argument);
+        scoped_temp_dir dir;
+        write_text_file("a.hrm", hrm_text({"20030301", "8:00:00.0"}));
+        write_text_file(argument, hrm_text({"20030302", "8:00:00.0"}));
+        const run_result result = run_pulsemeld({"a.hrm", argument, "-o", "out.hrm"});
+        EXPECT_EQ(
+            result.output, reading("a.hrm", "20030301", "8:00:00.0") + said + "\n" + not_every_input("out.hrm") + "\n");
+        EXPECT_EQ(result.exit_status, 1);
+        EXPECT_FALSE(fs::exists("out.hrm"));
+    }
+}
+
+TEST(finding_inputs, the_output_that_a_pattern_finds_counts_as_found_but_is_never_read)
+{
+    scoped_temp_dir dir;
+    write_text_file("total.hrm", hrm_text({"20030301", "8:00:00.0"}));
+    const run_result alone = run_pulsemeld({"*.hrm"});
+    EXPECT_EQ(alone.output, "\n" + nothing_to_join("total.hrm") + "\n");
+    EXPECT_EQ(alone.exit_status, 1);
+    EXPECT_EQ(read_text_file("total.hrm"), hrm_text({"20030301", "8:00:00.0"}));
+
+    // Named as the output, a recording that a pattern finds is not read
+    // either, whatever its name.
+    write_text_file("week.hrm", hrm_text({"20030301", "8:00:00.0"}));
+    write_text_file("b.hrm", hrm_text({"20030302", "8:00:00.0"}));
+    const run_result named = run_pulsemeld({"*.hrm", "-o", "week.hrm"});
+    EXPECT_EQ(named.output,
+        reading("b.hrm", "20030302", "8:00:00.0") + "\n" + adding("b.hrm") + not_an_earlier_join("week.hrm") + "\n");
+    EXPECT_EQ(named.exit_status, 1);
+}
+
+#ifndef _WIN32
+TEST(finding_inputs, another_link_to_the_output_file_is_an_input_like_any_other)
+{
+    // Only the output's own entry is left out; a link to the file behind it
+    // leads to a recording like any other, which is read and joined.
+    scoped_temp_dir dir;
+    write_text_file("total.hrm", hrm_text({"20030301", "8:00:00.0"}));
+    fs::create_symlink("total.hrm", "before.hrm");
+    write_text_file("b.hrm", hrm_text({"20030302", "8:00:00.0"}));
+    const run_result result = run_pulsemeld({"*.hrm"});
+    EXPECT_EQ(result.output,
+        reading("b.hrm", "20030302", "8:00:00.0") + reading("before.hrm", "20030301", "8:00:00.0") + "\n"
+            + adding("before.hrm") + adding("b.hrm") + writing + "\n");
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_TRUE(fs::is_symlink("before.hrm"));
+}
+#endif
+
 TEST(finding_inputs, a_fifo_or_directory_is_never_read_and_never_blocks)
 {
     scoped_temp_dir dir;
@@ -586,10 +870,17 @@ TEST(finding_inputs, a_fifo_or_directory_is_never_read_and_never_blocks)
 #endif
     fs::create_directory("d.hrm");
 
+    // Named as it is, the FIFO is opened without waiting and refused with
+    // the reason; the folder stands for the recordings in it, of which it
+    // has none; the pattern skips both.
     const run_result result = run_pulsemeld_guarded({"x.hrm", "d.hrm", "*"});
     EXPECT_FALSE(result.timed_out);
-    EXPECT_EQ(result.output,
-        no_match("x.hrm") + no_match("d.hrm") + no_match("*") + "\n" + nothing_to_join("total.hrm") + "\n");
+#ifdef _WIN32
+    const std::string fifo = no_match("x.hrm");
+#else
+    const std::string fifo = cannot_open("x.hrm", "it is not a regular file");
+#endif
+    EXPECT_EQ(result.output, fifo + no_match("d.hrm") + no_match("*") + "\n" + not_every_input("total.hrm") + "\n");
     EXPECT_EQ(result.exit_status, 1);
 }
 
@@ -649,10 +940,14 @@ TEST(output_file, is_created_with_the_permissions_of_any_new_file)
 // ---------------------------------------------------------------------------
 // Failures to write "total.hrm"
 
-std::string failed_run_output()
+[[maybe_unused]] std::string failed_run_output(const std::string& reason)
 {
-    return reading("a.hrm", "20030301", "8:00:00.0") + "\n" + adding("a.hrm") + writing + write_error + "\n";
+    return reading("a.hrm", "20030301", "8:00:00.0") + "\n" + adding("a.hrm") + writing
+        + write_error_of("total.hrm", reason) + "\n";
 }
+
+// What an earlier join of a.hrm would hold first: its date and start time.
+const std::string earlier_join_of_a = "[Params]\nDate=20030301\nStartTime=08:00:00.0\n";
 
 TEST(write_failure, a_directory_named_total_hrm_is_reported_and_kept)
 {
@@ -662,7 +957,8 @@ TEST(write_failure, a_directory_named_total_hrm_is_reported_and_kept)
     write_text_file("total.hrm/kept", "old\n");
 
     const run_result result = run_pulsemeld({"a.hrm"});
-    EXPECT_EQ(result.output, failed_run_output());
+    EXPECT_EQ(result.output,
+        reading("a.hrm", "20030301", "8:00:00.0") + "\n" + adding("a.hrm") + not_an_earlier_join("total.hrm") + "\n");
     EXPECT_EQ(result.exit_status, 1);
     EXPECT_EQ(directory_entries(), (std::vector<std::string>{"a.hrm", "total.hrm", "total.hrm/kept"}));
 }
@@ -674,13 +970,12 @@ TEST(write_failure, a_file_size_limit_keeps_the_old_total_hrm)
 #else
     scoped_temp_dir dir;
     write_text_file("a.hrm", hrm_text({"20030301", "8:00:00.0", 6, 500}));
-    const std::string old_total = "[Params]\nDate=20020101\n";
-    write_text_file("total.hrm", old_total);
+    write_text_file("total.hrm", earlier_join_of_a);
 
     const run_result result = run_pulsemeld_guarded({"a.hrm"}, 4096);
-    EXPECT_EQ(result.output, failed_run_output());
+    EXPECT_EQ(result.output, failed_run_output(std::strerror(EFBIG)));
     EXPECT_EQ(result.exit_status, 1);
-    EXPECT_EQ(read_text_file("total.hrm"), old_total);
+    EXPECT_EQ(read_text_file("total.hrm"), earlier_join_of_a);
     EXPECT_EQ(directory_entries(), (std::vector<std::string>{"a.hrm", "total.hrm"}));
 
     // Without the limit the same run succeeds and replaces it.
@@ -688,6 +983,173 @@ TEST(write_failure, a_file_size_limit_keeps_the_old_total_hrm)
     EXPECT_EQ(retry.exit_status, 0);
     EXPECT_EQ(read_written_file("total.hrm"), read_text_file("a.hrm"));
     EXPECT_EQ(directory_entries(), (std::vector<std::string>{"a.hrm", "total.hrm"}));
+#endif
+}
+
+TEST(write_failure, a_read_only_output_is_kept_even_where_it_could_be_replaced)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows keeps read-only files by an attribute; windows_test has that case";
+#else
+    // Root may rename over any file; the tool keeps it all the same. Said
+    // after the Writing line, as a write that fails.
+    scoped_temp_dir dir;
+    write_text_file("a.hrm", hrm_text({"20030301", "8:00:00.0"}));
+    write_text_file("total.hrm", earlier_join_of_a);
+    ASSERT_EQ(chmod("total.hrm", 0444), 0);
+    const run_result result = run_pulsemeld({"a.hrm"});
+    EXPECT_EQ(result.output, failed_run_output("it is read-only"));
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(read_text_file("total.hrm"), earlier_join_of_a);
+    EXPECT_EQ(directory_entries(), (std::vector<std::string>{"a.hrm", "total.hrm"}));
+    // Writable for others but not for its owner is read-only too.
+    ASSERT_EQ(chmod("total.hrm", 0466), 0);
+    EXPECT_EQ(run_pulsemeld({"a.hrm"}).output, failed_run_output("it is read-only"));
+    EXPECT_EQ(read_text_file("total.hrm"), earlier_join_of_a);
+#endif
+}
+
+// ---------------------------------------------------------------------------
+// What a run may replace: only what it can give back, an earlier join of its
+// recordings or a copy of one; everything else stays as it was.
+
+TEST(replacing_the_output, only_what_the_run_can_give_back_is_replaced)
+{
+    const std::string a = hrm_text({"20030301", "8:00:00.0"});
+    const std::string b = hrm_text({"20030302", "8:00:00.0"});
+    const std::string other = hrm_text({"20030305", "8:00:00.0"});
+    const std::string joined_run = reading("a.hrm", "20030301", "8:00:00.0") + reading("b.hrm", "20030302", "8:00:00.0")
+        + "\n" + adding("a.hrm") + adding("b.hrm");
+    struct replace_case {
+        const char* what;
+        std::function<void()> make; // what stands at total.hrm
+        bool replaced;
+    };
+    const replace_case cases[] = {
+        {"nothing", [] {}, true},
+        {"an empty file", [] { write_text_file("total.hrm", ""); }, true},
+        {"an earlier join, its start time with a leading zero",
+            [] { write_text_file("total.hrm", "[Params]\nDate=20030301\nStartTime=08:00:00.0\n"); }, true},
+        {"a copy of the later part", [&] { write_text_file("total.hrm", b); }, true},
+        {"another recording", [&] { write_text_file("total.hrm", other); }, false},
+        {"the same date at another time",
+            [] { write_text_file("total.hrm", "[Params]\nDate=20030301\nStartTime=8:00:00.1\n"); }, false},
+        {"a text", [] { write_text_file("total.hrm", "shopping list\n"); }, false},
+        {"a part's date without its start time", [] { write_text_file("total.hrm", "Date=20030301\n"); }, false},
+        {"a folder", [] { fs::create_directory("total.hrm"); }, false},
+#ifndef _WIN32
+        {"a link to another recording, which stays",
+            [&] {
+                write_text_file("other.hrm.kept", other);
+                fs::create_symlink("other.hrm.kept", "total.hrm");
+            },
+            true},
+        {"a dangling link", [] { fs::create_symlink("nowhere", "total.hrm"); }, true},
+        {"a FIFO", [] { ASSERT_EQ(mkfifo("total.hrm", 0644), 0); }, false},
+#endif
+    };
+    for (const replace_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scoped_temp_dir dir;
+        write_text_file("a.hrm", a);
+        write_text_file("b.hrm", b);
+        c.make();
+        const std::vector<std::string> entries_before = directory_entries();
+        const bool was_regular = fs::is_regular_file(fs::symlink_status("total.hrm"));
+        const std::string before = was_regular ? read_text_file("total.hrm") : "";
+
+        const run_result result = run_pulsemeld_guarded({"a.hrm", "b.hrm"});
+        EXPECT_FALSE(result.timed_out);
+        if (c.replaced) {
+            EXPECT_EQ(result.output, joined_run + writing + "\n");
+            EXPECT_EQ(result.exit_status, 0);
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status("total.hrm")));
+            EXPECT_NE(read_written_file("total.hrm").find("FILES MERGED HERE!"), std::string::npos);
+        } else {
+            EXPECT_EQ(result.output, joined_run + not_an_earlier_join("total.hrm") + "\n");
+            EXPECT_EQ(result.exit_status, 1);
+            if (was_regular) {
+                EXPECT_EQ(read_text_file("total.hrm"), before);
+            }
+        }
+        std::vector<std::string> entries_after = directory_entries();
+        if (fs::exists("other.hrm.kept")) {
+            EXPECT_EQ(read_text_file("other.hrm.kept"), other);
+        }
+        std::vector<std::string> expected = entries_before;
+        if (std::find(expected.begin(), expected.end(), "total.hrm") == expected.end())
+            expected.push_back("total.hrm");
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(entries_after, expected);
+    }
+}
+
+TEST(replacing_the_output, a_file_that_holds_no_recording_is_kept_even_beside_parts_without_a_date)
+{
+    // A part without Date= and StartTime= has the date and start time of
+    // any text; only a recording at the output's place may be its join.
+    scoped_temp_dir dir;
+    write_text_file("nodate.hrm", "[HRData]\n120\n121\n");
+    write_text_file("notes.hrm", "remember the lights\n");
+    const run_result kept = run_pulsemeld({"nodate.hrm", "-o", "notes.hrm"});
+    EXPECT_EQ(kept.output,
+        reading_without_date("nodate.hrm") + "\n" + adding("nodate.hrm") + not_an_earlier_join("notes.hrm") + "\n");
+    EXPECT_EQ(kept.exit_status, 1);
+    EXPECT_EQ(read_text_file("notes.hrm"), "remember the lights\n");
+    // Its own earlier join is replaced.
+    ASSERT_EQ(run_pulsemeld({"nodate.hrm", "-o", "joined.hrm"}).exit_status, 0);
+    EXPECT_EQ(run_pulsemeld({"nodate.hrm", "-o", "joined.hrm"}).exit_status, 0);
+}
+
+TEST(replacing_the_output, another_format_replaces_its_output_as_any_writer_does)
+{
+    // What stands at the place of an output in another format is replaced
+    // whatever it is.
+    scoped_temp_dir dir;
+    write_text_file("a.hrm", hrm_text({"20030301", "8:00:00.0"}));
+    write_text_file("ride.CSV", "a workout of another day\n");
+    const run_result result = run_pulsemeld({"a.hrm", "-o", "ride.CSV"});
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(read_text_file("ride.CSV").rfind("time,elapsed_s,lap,heart_rate_bpm", 0), 0u);
+}
+
+TEST(replacing_the_output, keeps_the_permissions_of_what_it_replaces)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows files have no permission bits; windows_test keeps their attributes";
+#else
+    scoped_temp_dir dir;
+    write_text_file("a.hrm", hrm_text({"20030301", "8:00:00.0"}));
+    const std::string earlier = "[Params]\nDate=20030301\nStartTime=8:00:00.0\n";
+    struct mode_case {
+        const char* what;
+        mode_t mode;
+        bool through_link; // total.hrm is a link to the earlier join
+    };
+    const mode_case cases[] = {
+        {"a file only its owner reads", 0600, false},
+        {"a file its group reads", 0640, false},
+        {"a file everybody writes", 0666, false},
+        {"a link gives the new file its target's permissions", 0604, true},
+    };
+    for (const mode_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const char* target = c.through_link ? "earlier.kept" : "total.hrm";
+        write_text_file(target, earlier);
+        ASSERT_EQ(chmod(target, c.mode), 0);
+        if (c.through_link)
+            fs::create_symlink("earlier.kept", "total.hrm");
+        ASSERT_EQ(run_pulsemeld({"a.hrm"}).exit_status, 0);
+        struct stat status { };
+        ASSERT_EQ(lstat("total.hrm", &status), 0);
+        EXPECT_TRUE(S_ISREG(status.st_mode));
+        EXPECT_EQ(status.st_mode & 07777, c.mode);
+        if (c.through_link) {
+            EXPECT_EQ(read_text_file("earlier.kept"), earlier);
+            fs::remove("earlier.kept");
+        }
+        fs::remove("total.hrm");
+    }
 #endif
 }
 
@@ -783,12 +1245,12 @@ const std::string real_warnings[] = {
     lacks("ride-20021120-a.hrm", "cadence"),
     lacks("ride-20021120-b.hrm", "cadence") + converted("ride-20021120-b.hrm", "10100010"),
     lacks("run-20021225.hrm", "speed, cadence") + converted("run-20021225.hrm", "00100010"),
-    lacks("run-20030413.hrm", "speed, cadence, altitude") + resampled("run-20030413.hrm", 5)
-        + converted("run-20030413.hrm", "00000000"),
-    lacks("run-20040426.hrm", "speed, cadence, altitude") + resampled("run-20040426.hrm", 30)
-        + converted("run-20040426.hrm", "00000000"),
-    lacks("run-20040912.hrm", "speed, cadence, altitude") + resampled("run-20040912.hrm", 5)
-        + converted("run-20040912.hrm", "00000000"),
+    // The runs with heart rate alone (and laps and trip without speeds or
+    // heights) are converted, but nothing in them changes, so nothing is
+    // said of their units.
+    lacks("run-20030413.hrm", "speed, cadence, altitude") + resampled("run-20030413.hrm", 5),
+    lacks("run-20040426.hrm", "speed, cadence, altitude") + resampled("run-20040426.hrm", 30),
+    lacks("run-20040912.hrm", "speed, cadence, altitude") + resampled("run-20040912.hrm", 5),
     resampled("ride-20041109.hrm", 5) + converted("ride-20041109.hrm", "111000100"),
     lacks("ride-20050416.hrm", "cadence") + resampled("ride-20050416.hrm", 5)
         + converted("ride-20050416.hrm", "101000100"),

@@ -123,13 +123,14 @@ TEST_F(find_files_test, finds_regular_files_in_byte_order)
         {"*", {".x.hrm", "A.hrm", "B.hrm", "_x.hrm", "a.hrm", "b.hrm", "link.hrm", "notes.txt"}},
         {"?.HRM", {"A.hrm", "B.hrm", "a.hrm", "b.hrm"}},
         // Without a wildcard only the entry of exactly that name is found,
-        // once.
+        // once, when it is no folder: a FIFO named so is found, and reading
+        // it says what it is.
         {"a.hrm", {"a.hrm"}},
         {"A.hrm", {"A.hrm"}},
         {"b.HRM", {}},
         {"link.hrm", {"link.hrm"}},
         {"d.hrm", {}},
-        {"f.hrm", {}},
+        {"f.hrm", {"f.hrm"}},
         {"dangling.hrm", {}},
         {"dirlink.hrm", {}},
         {"missing.hrm", {}},
@@ -160,6 +161,53 @@ TEST_F(find_files_test, an_absolute_directory_part_gives_bare_names)
 {
     EXPECT_EQ(find_files((dir.path() / "sub" / "?.hrm").string()), (std::vector<std::string>{"s.hrm", "t.HRM"}));
     EXPECT_EQ(find_files((dir.path() / "sub" / "s.hrm").string()), std::vector<std::string>{"s.hrm"});
+}
+
+TEST_F(find_files_test, tells_what_stands_at_a_path)
+{
+    struct entry_case {
+        const char* path;
+        entry_kind kind; // the entry itself, a link not followed
+        bool folder;     // after links
+    };
+    const entry_case cases[] = {
+        {"a.hrm", entry_kind::file, false},
+        {"d.hrm", entry_kind::folder, true},
+        {"d.hrm/", entry_kind::folder, true},
+        {"f.hrm", entry_kind::other, false},
+        {"link.hrm", entry_kind::link, false},
+        {"dirlink.hrm", entry_kind::link, true},
+        {"dangling.hrm", entry_kind::link, false},
+        {"missing.hrm", entry_kind::none, false},
+        {"/dev/null", entry_kind::other, false},
+    };
+    for (const entry_case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(kind_of_entry(c.path), c.kind);
+        EXPECT_EQ(is_folder(c.path), c.folder);
+    }
+}
+
+TEST(folder_pattern, adds_a_separator_only_where_the_folder_lacks_one)
+{
+    const std::pair<std::string, std::string> cases[] = {
+#ifdef _WIN32
+        {"rides", "rides\\*"},
+        {"rides\\", "rides\\*"},
+        {"rides/", "rides/*"},
+        {"C:", "C:*"},
+        {"C:\\", "C:\\*"},
+#else
+        {"rides", "rides/*"},
+        {"rides/", "rides/*"},
+        {"/", "/*"},
+        {"a/b", "a/b/*"},
+#endif
+    };
+    for (const auto& [folder, pattern] : cases) {
+        SCOPED_TRACE(folder);
+        EXPECT_EQ(folder_pattern(folder), pattern);
+    }
 }
 
 } // namespace

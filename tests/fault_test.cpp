@@ -4,16 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 #ifndef _WIN32
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -174,11 +179,14 @@ TEST(write_fault, a_file_size_limit_stops_the_write_and_the_old_total_hrm_is_kep
         scoped_temp_dir dir;
         const std::string input = hrm_text({"20230415", "10:00:00.0", 20000, 0});
         write_text_file("a.hrm", input);
-        const std::string old_total = "[Params]\nDate=20020101\n";
+        // An earlier join of a.hrm, which the run may replace.
+        const std::string old_total = "[Params]\nDate=20230415\nStartTime=10:00:00.0\n";
         write_text_file("total.hrm", old_total);
 
         const run_result result = run_guarded({"a.hrm"}, RLIMIT_FSIZE, c.bytes);
-        EXPECT_EQ(result.output, reading("a.hrm") + "\n" + adding("a.hrm") + writing + write_error + "\n");
+        EXPECT_EQ(result.output,
+            reading("a.hrm") + "\n" + adding("a.hrm") + writing + write_error_of("total.hrm", std::strerror(EFBIG))
+                + "\n");
         EXPECT_EQ(result.exit_status, 1);
         EXPECT_EQ(read_text_file("total.hrm"), old_total);
         EXPECT_EQ(read_text_file("a.hrm"), input);
@@ -218,6 +226,8 @@ TEST(console_fault, a_console_that_cannot_be_written_still_gets_total_hrm_and_ex
         int exit_status;
         const char* errors;
     };
+    // total.hrm fails where it is read-only: a file-size limit would stop
+    // the console file too.
     const console_case cases[] = {
         {"a console that works", output_target::file, "console.txt", true, 0, ""},
         {"a console that works, total.hrm fails", output_target::file, "console.txt", false, 1, ""},
@@ -257,25 +267,81 @@ TEST(console_fault, a_console_that_cannot_be_written_still_gets_total_hrm_and_ex
         SCOPED_TRACE(c.what);
         scoped_temp_dir dir;
         write_inputs();
-        // Nothing can be renamed over a directory. A file-size limit would
-        // not do here: it would stop the console file too.
-        if (c.total_writable)
-            write_text_file("total.hrm", "[Params]\nDate=20020101\n");
-        else
-            fs::create_directory("total.hrm");
+        // An earlier join of these recordings, which the run may replace.
+        const std::string old_total = "[Params]\nDate=20230415\nStartTime=10:00:00.0\n";
+        write_text_file("total.hrm", old_total);
+        if (!c.total_writable) {
+            ASSERT_EQ(chmod("total.hrm", 0444), 0);
+        }
 
         const run_result result = run_with_console({"*.hrm"}, c.target, c.path);
         EXPECT_EQ(result.output, c.errors);
         EXPECT_EQ(result.exit_status, c.exit_status);
-        if (c.total_writable) {
-            EXPECT_EQ(read_text_file("total.hrm"), expected_total);
-        } else {
-            EXPECT_TRUE(fs::is_directory("total.hrm"));
-        }
+        EXPECT_EQ(read_text_file("total.hrm"), c.total_writable ? expected_total : old_total);
         if (std::string(c.path) == "console.txt") {
-            EXPECT_EQ(read_text_file("console.txt"), console + (c.total_writable ? "" : write_error) + "\n");
+            EXPECT_EQ(read_text_file("console.txt"),
+                console + (c.total_writable ? "" : write_error_of("total.hrm", "it is read-only")) + "\n");
         }
     }
+}
+
+// A write to the console that fails in the middle of a run, when writing
+// works again afterwards (a pipe that is full for a while and whose writer
+// does not wait), still ends the run with status 1 and the message: the
+// lines that were lost stay lost.
+TEST(console_fault, a_write_that_fails_in_the_middle_of_a_run_still_ends_in_status_1)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "needs a pipe that does not block and inotify";
+#else
+    scoped_temp_dir dir;
+    // The Reading lines of the first 400 files (about 100 kB) fill the pipe
+    // long before anyone reads it; reading the large file after them leaves
+    // the time to empty it before the run writes its next lines.
+    std::vector<std::string> names;
+    for (int i = 0; i < 500; ++i) {
+        names.push_back(std::string(200, 'a') + std::to_string(1000 + i) + ".hrm");
+        const int samples = i == 400 ? 300000 : 1;
+        write_text_file(names.back(), hrm_text({"20230415", time_int2str(360000 + i * 600), samples, 0}));
+    }
+    int pipe_ends[2];
+    ASSERT_EQ(pipe2(pipe_ends, O_CLOEXEC), 0);
+    ASSERT_EQ(fcntl(pipe_ends[1], F_SETFL, O_NONBLOCK), 0);
+    const int watch = inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, ".", IN_OPEN), 0);
+
+    run_options options = guarded();
+    options.threads = "1";
+    options.standard_output = output_target::descriptor;
+    options.output_descriptor = pipe_ends[1];
+    const started_run run = start_pulsemeld({"*.hrm"}, options);
+    close(pipe_ends[1]);
+    const bool opened = wait_for_open(watch, names[400]);
+    close(watch);
+    std::string console;
+    std::thread reader([&] {
+        char buffer[65536];
+        for (ssize_t got; (got = read(pipe_ends[0], buffer, sizeof buffer)) != 0;) {
+            if (got > 0)
+                console.append(buffer, static_cast<std::size_t>(got));
+            else if (errno != EINTR)
+                break;
+        }
+    });
+    const run_result result = finish_program(run);
+    reader.join();
+    close(pipe_ends[0]);
+    ASSERT_TRUE(opened);
+
+    EXPECT_EQ(result.output, console_error);
+    EXPECT_EQ(result.exit_status, 1);
+    // Writing worked again: the last line of the run arrived.
+    const std::string last_line = writing + "\n";
+    ASSERT_GE(console.size(), last_line.size());
+    EXPECT_EQ(console.substr(console.size() - last_line.size()), last_line);
+    EXPECT_NE(read_text_file("total.hrm").find("FILES MERGED HERE!"), std::string::npos);
+#endif
 }
 
 TEST(console_fault, help_to_a_console_that_cannot_be_written_exits_with_status_1)
@@ -295,7 +361,7 @@ TEST(console_fault, help_to_a_console_that_cannot_be_written_exits_with_status_1
 // ---------------------------------------------------------------------------
 // Inputs that vanish or hold no recording
 
-TEST(input_fault, a_file_removed_between_search_and_reading_is_reported_and_the_rest_joined)
+TEST(input_fault, a_file_removed_between_search_and_reading_is_reported_and_nothing_written)
 {
 #ifdef _WIN32
     GTEST_SKIP() << "needs inotify to remove the file at the right moment";
@@ -322,13 +388,14 @@ TEST(input_fault, a_file_removed_between_search_and_reading_is_reported_and_the_
     if (result.output.find(reading("b.hrm", "20230416")) != std::string::npos)
         GTEST_SKIP() << "b.hrm was read before it could be removed";
 
-    EXPECT_EQ(result.output, reading("a.hrm") + cannot_open("b.hrm") + "\n" + adding("a.hrm") + writing + "\n");
+    // A join without b.hrm would look whole and is not: nothing is written.
+    EXPECT_EQ(result.output, reading("a.hrm") + cannot_open("b.hrm") + "\n" + not_every_input("total.hrm") + "\n");
     EXPECT_EQ(result.exit_status, 1);
-    EXPECT_EQ(hrdata_section(read_written_file("total.hrm")), hrdata_section(input));
+    EXPECT_FALSE(fs::exists("total.hrm"));
 #endif
 }
 
-TEST(input_fault, a_file_that_fails_to_read_is_reported_and_the_rest_joined)
+TEST(input_fault, a_file_that_fails_to_read_is_reported_and_nothing_written)
 {
 #ifndef __linux__
     GTEST_SKIP() << "needs /proc/self/mem, a regular file whose reading fails";
@@ -340,10 +407,10 @@ TEST(input_fault, a_file_that_fails_to_read_is_reported_and_the_rest_joined)
     fs::create_symlink("/proc/self/mem", "mem.hrm");
     const run_result result = run_pulsemeld({"a.hrm", "mem.hrm"}, guarded());
     EXPECT_EQ(result.output,
-        reading("a.hrm") + reading_without_date("mem.hrm") + cannot_read("mem.hrm") + "\n" + adding("a.hrm") + writing
-            + "\n");
+        reading("a.hrm") + reading_without_date("mem.hrm") + cannot_read("mem.hrm") + "\n"
+            + not_every_input("total.hrm") + "\n");
     EXPECT_EQ(result.exit_status, 1);
-    EXPECT_EQ(hrdata_section(read_written_file("total.hrm")), hrdata_section(input));
+    EXPECT_FALSE(fs::exists("total.hrm"));
 #endif
 }
 

@@ -11,6 +11,7 @@
 
 #include "calendar.h"
 #include "join.h"
+#include "join_order.h"
 #include "recording.h"
 #include "smode.h"
 #include "smoothing.h"
@@ -207,14 +208,14 @@ struct joined {
     std::string console;
 };
 
-joined join_parts(const std::vector<part_spec>& specs)
+joined join_parts(const std::vector<part_spec>& specs, const join_choices& chosen = {})
 {
     recording_list inputs;
     for (const part_spec& spec : specs)
         inputs.push_back(make_part(spec));
     joined out{std::make_unique<recording>(), ""};
     console said;
-    join_recordings(inputs, *out.result, said);
+    join_recordings(inputs, *out.result, said, chosen);
     out.console = said.text();
     for (const auto& input : inputs)
         EXPECT_EQ(input, nullptr) << "an input was not released";
@@ -237,7 +238,8 @@ std::string adding(const std::string& name)
 TEST(join, parts_with_other_series_are_matched_by_kind)
 {
     // heart rate, speed, altitude; heart rate, cadence, power; heart rate,
-    // speed, balance
+    // speed, balance. b is imperial, but has nothing that its units change,
+    // so nothing is said of them.
     const joined out = join_parts({
         {"a.hrm", "101000000", {{120, 250, 300}, {121, 251, 301}}},
         {"b.hrm", "01010001", {{130, 90, 200}}, 5, "20240301", "11:00:00.0"},
@@ -255,8 +257,7 @@ TEST(join, parts_with_other_series_are_matched_by_kind)
     EXPECT_EQ(out.console,
         adding("a.hrm") + "\n! WARNING: \"a.hrm\" has no cadence, power, balance data; those columns read 0"
             + adding("b.hrm") + "\n! WARNING: \"b.hrm\" has no speed, altitude, balance data; those columns read 0"
-            + "\n! WARNING: \"b.hrm\" uses other units (SMode=01010001), its values are converted" + adding("c.hrm")
-            + "\n! WARNING: \"c.hrm\" has no cadence, altitude, power data; those columns read 0");
+            + adding("c.hrm") + "\n! WARNING: \"c.hrm\" has no cadence, altitude, power data; those columns read 0");
 }
 
 // Every kind differs between the two, none is shared.
@@ -550,6 +551,165 @@ TEST(join, a_part_at_another_interval_is_resampled_to_the_first_parts_where_it_c
             + std::to_string(c.first_interval);
         EXPECT_EQ(out.console, adding("a.hrm") + adding("b.hrm") + "\n! WARNING: \"b.hrm\" has " + intervals);
     }
+}
+
+TEST(join, the_units_line_is_said_only_when_the_conversion_changes_a_value)
+{
+    // b.hrm is metric after an imperial a.hrm with the same series; it is
+    // converted in every case, but only a value that its conversion changes,
+    // in its samples, laps or trip, is worth the line. 0, and a speed of 1
+    // (0.1 km/h is 0.06 mph, which rounds to 0.1 mph), convert to themselves.
+    struct change_case {
+        const char* what;
+        const char* smode; // b's; a's is the same in imperial units
+        std::vector<std::vector<int>> rows;
+        int lap_speed; // of its one lap, when either is not 0
+        int lap_altitude;
+        std::vector<int> trip;
+        bool said;
+    };
+    const std::vector<int> no_trip(trip_count, 0);
+    const change_case cases[] = {
+        {"heart rate alone", "00000000", {{120}, {121}}, 0, 0, no_trip, false},
+        {"cadence and power alone", "01010000", {{120, 90, 200}}, 0, 0, no_trip, false},
+        {"speed and altitude of 0", "10100000", {{120, 0, 0}, {121, 0, 0}}, 0, 0, no_trip, false},
+        {"a speed of 1", "10000000", {{120, 1}, {121, 1}}, 0, 0, no_trip, false},
+        {"a speed of 2", "10000000", {{120, 1}, {121, 2}}, 0, 0, no_trip, true},
+        {"an altitude of 1 m", "00100000", {{120, 1}}, 0, 0, no_trip, true},
+        {"a negative altitude", "00100000", {{120, 0}, {121, -30}}, 0, 0, no_trip, true},
+        {"a lap's speed of 1", "00000000", {{120}}, 1, 0, no_trip, false},
+        {"a lap's speed", "00000000", {{120}}, 50, 0, no_trip, true},
+        {"a lap's altitude", "00000000", {{120}}, 0, 100, no_trip, true},
+        {"the trip's odometer", "00000000", {{120}}, 0, 0, {0, 0, 0, 0, 0, 0, 0, 10}, true},
+        {"the trip's time alone", "00000000", {{120}}, 0, 0, {0, 0, 3000, 0, 0, 0, 0, 0}, false},
+    };
+    for (const change_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string first_smode = c.smode;
+        first_smode[smode_units_position] = '1';
+        std::vector<int> first_row(c.rows.front().size(), 0);
+        recording_list inputs;
+        inputs.push_back(make_part({"a.hrm", first_smode.c_str(), {first_row}}));
+        inputs.push_back(make_part({"b.hrm", c.smode, c.rows, 5, "20240301", "11:00:00.0"}));
+        if (c.lap_speed != 0 || c.lap_altitude != 0) {
+            add_laps(*inputs[1], 1, 0);
+            inputs[1]->laps[0].values[7] = c.lap_speed;
+            inputs[1]->laps[0].values[9] = c.lap_altitude;
+        }
+        console said;
+        join_with_trips(inputs, {no_trip, c.trip}, said);
+        const std::string line =
+            "\n! WARNING: \"b.hrm\" uses other units (SMode=" + std::string(c.smode) + "), its values are converted";
+        EXPECT_EQ(said.text(), adding("a.hrm") + adding("b.hrm") + (c.said ? line : ""));
+    }
+}
+
+TEST(join, units_are_not_compared_when_the_first_parts_smode_is_not_known)
+{
+    // Nothing says which units the joined data has, so the imperial b.hrm
+    // is neither converted nor said to differ; the user may choose the
+    // units, and then b.hrm is converted to them.
+    const std::vector<part_spec> parts = {
+        {"a.hrm", "1010", {{100, 200, 300}}},
+        {"b.hrm", "10100001", {{110, 100, 100}}, 5, "20240301", "11:00:00.0"},
+    };
+    const joined as_first = join_parts(parts);
+    EXPECT_EQ(as_first.console, adding("a.hrm") + adding("b.hrm"));
+    EXPECT_EQ(rows_of(*as_first.result), (std::vector<std::vector<int>>{{100, 200, 300}, {110, 100, 100}}));
+
+    const joined chosen = join_parts(parts, {unit_system::metric, std::nullopt});
+    EXPECT_EQ(chosen.console,
+        adding("a.hrm") + adding("b.hrm")
+            + "\n! WARNING: \"b.hrm\" uses other units (SMode=10100001), its values are converted");
+    EXPECT_EQ(rows_of(*chosen.result), (std::vector<std::vector<int>>{{100, 200, 300}, {110, 161, 30}}));
+    // The joined SMode is not known, so it cannot say the units.
+    EXPECT_STREQ(chosen.result->params.smode, "1010");
+}
+
+TEST(join, chosen_units_and_interval_bring_every_part_the_first_one_too)
+{
+    struct choice_case {
+        const char* what;
+        join_choices chosen;
+        std::string console;
+        std::vector<std::vector<int>> rows;
+        const char* smode;
+        int interval;
+    };
+    const std::string first_interval =
+        "\n! WARNING: \"a.hrm\" has Interval=10, its samples are resampled to Interval=5";
+    const std::string first_units =
+        "\n! WARNING: \"a.hrm\" uses other units (SMode=10100011), its values are converted";
+    const std::string second_units =
+        "\n! WARNING: \"b.hrm\" uses other units (SMode=10100000), its values are converted";
+    const std::string second_interval =
+        "\n! WARNING: \"b.hrm\" has Interval=5, its samples are resampled to Interval=10";
+    const choice_case cases[] = {
+        {"nothing chosen: the first part's", {}, adding("a.hrm") + adding("b.hrm") + second_interval + second_units,
+            {{100, 100, 100}, {101, 101, 101}, {110, 62, 492}}, "10100011", 10},
+        {"the first part's own units and interval", {unit_system::imperial, 10},
+            adding("a.hrm") + adding("b.hrm") + second_interval + second_units,
+            {{100, 100, 100}, {101, 101, 101}, {110, 62, 492}}, "10100011", 10},
+        {"metric", {unit_system::metric, std::nullopt},
+            first_units + adding("a.hrm") + adding("b.hrm") + second_interval,
+            {{100, 161, 30}, {101, 163, 31}, {110, 100, 150}}, "10100010", 10},
+        {"5 s", {std::nullopt, 5}, first_interval + adding("a.hrm") + adding("b.hrm") + second_units,
+            {{100, 100, 100}, {100, 100, 100}, {101, 101, 101}, {101, 101, 101}, {110, 62, 492}, {111, 63, 495}},
+            "10100011", 5},
+        {"metric at 5 s", {unit_system::metric, 5}, first_interval + first_units + adding("a.hrm") + adding("b.hrm"),
+            {{100, 161, 30}, {100, 161, 30}, {101, 163, 31}, {101, 163, 31}, {110, 100, 150}, {111, 101, 151}},
+            "10100010", 5},
+    };
+    for (const choice_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const joined out = join_parts(
+            {
+                {"a.hrm", "10100011", {{100, 100, 100}, {101, 101, 101}}, 10},
+                {"b.hrm", "10100000", {{110, 100, 150}, {111, 101, 151}}, 5, "20240301", "11:00:00.0"},
+            },
+            c.chosen);
+        EXPECT_EQ(out.console, c.console);
+        EXPECT_EQ(rows_of(*out.result), c.rows);
+        EXPECT_STREQ(out.result->params.smode, c.smode);
+        EXPECT_EQ(out.result->params.interval, c.interval);
+        // Lengths stay as they are.
+        EXPECT_EQ(out.result->params.length, 1200);
+    }
+}
+
+TEST(join, a_first_part_that_cannot_be_resampled_keeps_its_rows_under_the_chosen_interval)
+{
+    const joined out = join_parts({{"a.hrm", "10000000", {{60, 1}, {61, 2}}, 238}}, {std::nullopt, 5});
+    EXPECT_EQ(
+        out.console, "\n! WARNING: \"a.hrm\" has Interval=238, the merged data keeps Interval=5" + adding("a.hrm"));
+    EXPECT_EQ(rows_of(*out.result), (std::vector<std::vector<int>>{{60, 1}, {61, 2}}));
+    EXPECT_EQ(out.result->params.interval, 5);
+}
+
+TEST(join_order, more_than_16_recordings_that_start_alike_keep_the_order_they_were_read_in)
+{
+    // A sort that is not stable keeps small runs in order, so the run of
+    // equal keys is long; "9:30:00.0" and "09:30:00.0" are equal keys.
+    recording_list read;
+    for (int i = 0; i < 40; ++i) {
+        const bool padded = i % 3 == 0;
+        const bool later = i % 7 == 3;
+        read.push_back(make_part(
+            {"p.hrm", "10000000", {{i}}, 5, later ? "20240302" : "20240301", padded ? "09:30:00.0" : "9:30:00.0"}));
+        read.back()->path = std::to_string(i);
+    }
+    const recording_list ordered = in_join_order(std::move(read));
+    std::vector<std::string> order;
+    for (const auto& one : ordered)
+        order.push_back(one->path);
+    std::vector<std::string> expected;
+    for (const bool later : {false, true}) {
+        for (int i = 0; i < 40; ++i) {
+            if ((i % 7 == 3) == later)
+                expected.push_back(std::to_string(i));
+        }
+    }
+    EXPECT_EQ(order, expected);
 }
 
 // The smoothing of a joined record: which column it takes, and what it says.

@@ -50,6 +50,28 @@ TEST(own_window, dropped_files_are_joined_beside_them_and_the_window_waits)
     EXPECT_FALSE(fs::exists(dir.path() / "total.hrm"));
 }
 
+TEST(own_window, a_dropped_folder_is_joined_into_a_file_beside_its_recordings)
+{
+    scoped_temp_dir dir;
+    fs::create_directory("rides");
+    write_text_file("rides/a.hrm", recording_text("20030302"));
+    write_text_file("rides/b.hrm", recording_text("20030301"));
+    const std::string rides = (dir.path() / "rides").u8string();
+    const std::string a = (dir.path() / "rides" / "a.hrm").u8string();
+    const std::string b = (dir.path() / "rides" / "b.hrm").u8string();
+
+    console said;
+    waits = 0;
+    const int status = run_in_own_window(read_arguments({rides}), said, count_wait);
+    EXPECT_EQ(said.text(),
+        reading(a, "20030302", "8:00:00.0") + reading(b, "20030301", "8:00:00.0") + "\n" + adding(b) + adding(a)
+            + writing + "\n" + press_enter);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(waits, 1);
+    EXPECT_TRUE(fs::exists(dir.path() / "rides" / "total.hrm"));
+    EXPECT_FALSE(fs::exists(dir.path() / "total.hrm"));
+}
+
 TEST(own_window, a_double_click_shows_the_help_and_waits)
 {
     scoped_temp_dir dir;
@@ -69,7 +91,7 @@ TEST(own_window, a_failed_run_waits_too)
     console said;
     waits = 0;
     const int status = run_in_own_window(read_arguments({"rides/*.hmr"}), said, count_wait);
-    EXPECT_EQ(said.text(), no_match("rides/*.hmr") + "\n" + nothing_to_join("total.hrm") + "\n" + press_enter);
+    EXPECT_EQ(said.text(), no_match("rides/*.hmr") + "\n" + not_every_input("total.hrm") + "\n" + press_enter);
     EXPECT_EQ(status, 1);
     EXPECT_EQ(waits, 1);
 }

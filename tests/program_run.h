@@ -13,6 +13,7 @@ enum class output_target {
     file,        // POSIX only: to the file at run_options::output_path (/dev/full, say)
     closed_pipe, // POSIX only: into a pipe whose read end is closed before the run
     closed,      // POSIX only: standard output closed
+    descriptor,  // POSIX only: the descriptor run_options::output_descriptor
 };
 
 // How a program is run. By default nothing is limited, SIGXFSZ and SIGPIPE
@@ -33,6 +34,7 @@ struct run_options {
     // its place.
     output_target standard_output = output_target::collected;
     std::string output_path;
+    int output_descriptor = -1;
     // The number of threads the program may use (PULSEMELD_THREADS); empty
     // leaves the setting of the tests' own environment.
     std::string threads;

@@ -17,6 +17,8 @@ int uncollected_output(const run_options& options)
         return open(options.output_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (options.standard_output == output_target::closed)
         return open("/dev/null", O_RDONLY | O_CLOEXEC); // a stand-in, never used
+    if (options.standard_output == output_target::descriptor)
+        return fcntl(options.output_descriptor, F_DUPFD_CLOEXEC, 0);
     int pipe_ends[2];
     if (pipe2(pipe_ends, O_CLOEXEC) != 0)
         return -1;

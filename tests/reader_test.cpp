@@ -11,6 +11,7 @@
 #include <iterator>
 #include <numeric>
 #include <string>
+#include <utility>
 #include <vector>
 #ifndef _WIN32
 #include <fcntl.h>
@@ -259,25 +260,87 @@ TEST_F(reader_test, empty_file_reads_as_nothing)
 TEST_F(reader_test, refuses_what_it_cannot_open_as_a_regular_file)
 {
     std::filesystem::create_directory("folder.hrm");
+    // The reasons are said in the same words on every platform.
+    const std::string missing = "no such file or folder";
+    const std::string folder = "is a folder";
+    const std::string not_regular = "it is not a regular file";
 #ifdef _WIN32
     // Windows reserves device names in every folder, whatever follows the
     // dot; the console or a serial port would wait for input.
-    const char* const paths[] = {
-        "missing.hrm", "folder.hrm", "con.hrm", "nul.hrm", "COM1.hrm", "aux.HRM", "Lpt3.x.hrm", "NUL", "prn .hrm"};
+    const std::pair<const char*, std::string> paths[] = {{"missing.hrm", missing}, {"folder.hrm", folder},
+        {"con.hrm", not_regular}, {"nul.hrm", not_regular}, {"COM1.hrm", not_regular}, {"aux.HRM", not_regular},
+        {"Lpt3.x.hrm", not_regular}, {"NUL", not_regular}, {"prn .hrm", not_regular}, {"nowhere\\x.hrm", missing}};
 #else
     ASSERT_EQ(0, mkfifo("pipe.hrm", 0600));
     std::filesystem::create_symlink("nowhere.hrm", "dangling.hrm");
-    const char* const paths[] = {"missing.hrm", "folder.hrm", "pipe.hrm", "dangling.hrm", "/dev/null"};
+    const std::pair<const char*, std::string> paths[] = {{"missing.hrm", missing}, {"folder.hrm", folder},
+        {"pipe.hrm", not_regular}, {"dangling.hrm", missing}, {"/dev/null", not_regular}, {"nowhere/x.hrm", missing}};
 #endif
-    for (const char* path : paths) {
+    for (const auto& [path, reason] : paths) {
         SCOPED_TRACE(path);
         recording refused;
         EXPECT_EQ(1, read_capturing(refused, path, console_text));
-        EXPECT_EQ("\n! ERROR: Couldn't open file \"" + std::string(path) + "\"", console_text);
+        EXPECT_EQ("\n! ERROR: Couldn't open file \"" + std::string(path) + "\": " + reason, console_text);
         EXPECT_EQ(path, refused.path);
         recording fresh;
         expect_same_record(fresh, refused);
     }
+}
+
+// A recording whose Length promises samples it does not hold (one cut short
+// before them, say) is warned about right after its reading line, with its
+// Length as the file gives it; it is read all the same.
+TEST(reading_a_length_without_samples, is_warned_about_when_the_recording_is_there_and_lacks_its_samples)
+{
+    struct length_case {
+        const char* what;
+        std::string text;
+        std::string said_after_reading;
+    };
+    const std::string head = "[Params]\nDate=20240317\nStartTime=9:05:30.0\n";
+    const std::string warning = "\n! WARNING: \"cut.hrm\" has a Length of ";
+    const length_case cases[] = {
+        {"cut after [Params]", head + "Length=00:20:00.4\n", warning + "00:20:00.4 but no samples"},
+        {"CR LF and a last line without its line feed", with_crlf(head) + "Length=1:02:03.4",
+            warning + "1:02:03.4 but no samples"},
+        {"the last Length counts", head + "Length=0:00:00.0\nLength=0:10:00.0 \n",
+            warning + "0:10:00.0  but no samples"},
+        {"laps without samples", head + "Length=0:00:30.0\n\n[IntTimes]\n0:00:30.0\t1\t2\t3\t4\n",
+            warning + "0:00:30.0 but no samples"},
+        {"a Length of 0", head + "Length=0:00:00.0\n", ""},
+        {"no Length", head, ""},
+        {"samples", head + "Length=0:00:10.0\n\n[HRData]\n120\n121\n", ""},
+        // Nothing to join at all: the run leaves it out with its own line.
+        {"no recording", "Length=0:20:00.0\n", ""},
+    };
+    for (const length_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scoped_temp_dir dir;
+        write_text_file("cut.hrm", c.text);
+        recording read;
+        console said;
+        EXPECT_TRUE(read_hrm_file("cut.hrm", read, said));
+        const std::string date_read = c.what == std::string("no recording") ? "" : " - 20240317, 9:05:30.0";
+        EXPECT_EQ(said.text(), "\nReading file \"cut.hrm\"" + date_read + c.said_after_reading);
+    }
+}
+
+TEST(identifying_a_file, reads_what_it_holds_but_keeps_its_first_sample_alone)
+{
+    scoped_temp_dir dir;
+    std::string rows;
+    for (int i = 0; i < 200000; ++i)
+        rows += std::to_string(100 + i % 50) + "\t" + std::to_string(i) + "\n";
+    write_text_file("big.hrm", "[Params]\nSMode=10000000\nDate=20240317\nStartTime=9:05:30.0\n\n[HRData]\n" + rows);
+    recording identified;
+    ASSERT_TRUE(identify_hrm_file("big.hrm", identified));
+    EXPECT_STREQ(identified.params.date_str, "20240317");
+    EXPECT_STREQ(identified.params.starttime_str, "9:05:30.0");
+    EXPECT_EQ(samples_of(identified), (std::vector<sample_values>{{100, 0, 0, 0, 0, 0}}));
+    EXPECT_TRUE(holds_recording(identified));
+
+    recording missing;
+    EXPECT_FALSE(identify_hrm_file("missing.hrm", missing));
 }
 
 TEST_F(reader_test, crlf_line_ends_read_like_lf)

@@ -106,7 +106,8 @@ TEST(picture_run, a_join_without_samples_is_refused_and_an_old_picture_kept)
     write_text_file("join.svg", "an old picture");
     const run_result run = run_pulsemeld({"empty.hrm", "-o", "join.svg"});
     EXPECT_EQ(run.output,
-        reading("empty.hrm", "20240316", "10:00:00.0") + "\n" + adding("empty.hrm")
+        reading("empty.hrm", "20240316", "10:00:00.0")
+            + "\n! WARNING: \"empty.hrm\" has a Length of 0:10:00.0 but no samples\n" + adding("empty.hrm")
             + "\n\n! ERROR: the merged data has no samples, \"join.svg\" is not written\n");
     EXPECT_EQ(run.exit_status, 1);
     EXPECT_EQ(read_text_file("join.svg"), "an old picture");

@@ -44,9 +44,10 @@ TEST(windows, device_names_are_refused_at_once)
     scoped_temp_dir dir;
     const run_result result = run_guarded({"con.hrm", "nul.hrm", "COM1.hrm", "aux.HRM", "*"});
     EXPECT_FALSE(result.timed_out);
+    const std::string device = "it is not a regular file";
     EXPECT_EQ(result.output,
-        cannot_open("con.hrm") + cannot_open("nul.hrm") + cannot_open("COM1.hrm") + cannot_open("aux.HRM")
-            + no_match("*") + "\n" + nothing_to_join("total.hrm") + "\n");
+        cannot_open("con.hrm", device) + cannot_open("nul.hrm", device) + cannot_open("COM1.hrm", device)
+            + cannot_open("aux.HRM", device) + no_match("*") + "\n" + not_every_input("total.hrm") + "\n");
     EXPECT_EQ(result.exit_status, 1);
 }
 
@@ -88,6 +89,8 @@ TEST(windows, backslash_and_drive_patterns_open_and_name_the_files_where_they_ar
         const run_result result = run_guarded({c.pattern});
         EXPECT_EQ(result.output, expected + writing + "\n");
         EXPECT_EQ(result.exit_status, 0);
+        // The next join is of other recordings, which would not replace it.
+        fs::remove("total.hrm");
     }
 }
 
@@ -139,18 +142,51 @@ TEST(windows, a_read_only_total_hrm_is_reported_and_kept)
 {
     scoped_temp_dir dir;
     write_text_file("a.hrm", recording_text("20030301", "8:00:00.0"));
-    const std::string old_total = "[Params]\r\nDate=20020101\r\n";
+    // An earlier join of a.hrm, which the run would replace but for its
+    // read-only attribute.
+    const std::string old_total = "[Params]\r\nDate=20030301\r\nStartTime=8:00:00.0\r\n";
     write_text_file("total.hrm", old_total);
     fs::permissions("total.hrm", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
         fs::perm_options::remove);
 
     const run_result result = run_guarded({"a.hrm"});
     EXPECT_EQ(result.output,
-        reading("a.hrm", "20030301", "8:00:00.0") + "\n" + adding("a.hrm") + writing + write_error + "\n");
+        reading("a.hrm", "20030301", "8:00:00.0") + "\n" + adding("a.hrm") + writing
+            + write_error_of("total.hrm", "it is read-only") + "\n");
     EXPECT_EQ(result.exit_status, 1);
     EXPECT_EQ(read_text_file("total.hrm"), old_total);
     EXPECT_EQ(entry_names(), (std::vector<std::string>{"a.hrm", "total.hrm"}));
     fs::permissions("total.hrm", fs::perms::owner_write, fs::perm_options::add);
+}
+
+TEST(windows, a_folder_argument_names_its_recordings_with_a_backslash)
+{
+    scoped_temp_dir dir;
+    fs::create_directory("rides");
+    write_text_file("rides/a.hrm", recording_text("20030301", "8:00:00.0"));
+    write_text_file("rides/b.HRM", recording_text("20030302", "8:00:00.0"));
+    for (const std::string& argument : {std::string("rides"), std::string("rides\\"), std::string("RIDES")}) {
+        SCOPED_TRACE(argument);
+        const std::string folder = argument.back() == '\\' ? argument : argument + "\\";
+        const run_result result = run_guarded({argument});
+        EXPECT_EQ(result.output,
+            reading(folder + "a.hrm", "20030301", "8:00:00.0") + reading(folder + "b.HRM", "20030302", "8:00:00.0")
+                + "\n" + adding(folder + "a.hrm") + adding(folder + "b.HRM") + writing + "\n");
+        EXPECT_EQ(result.exit_status, 0);
+    }
+}
+
+TEST(windows, a_replaced_output_keeps_its_attributes)
+{
+    scoped_temp_dir dir;
+    write_text_file("a.hrm", recording_text("20030301", "8:00:00.0"));
+    write_text_file("total.hrm", "[Params]\r\nDate=20030301\r\nStartTime=8:00:00.0\r\n");
+    ASSERT_TRUE(SetFileAttributesW(L"total.hrm", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
+    const run_result result = run_guarded({"a.hrm"});
+    EXPECT_EQ(result.exit_status, 0);
+    const DWORD attributes = GetFileAttributesW(L"total.hrm");
+    EXPECT_NE(attributes & FILE_ATTRIBUTE_HIDDEN, 0u);
+    EXPECT_NE(read_text_file("total.hrm").find("121\t251\r\n"), std::string::npos);
 }
 
 // The console and total.hrm end their lines with CR LF and are otherwise

@@ -2,6 +2,7 @@
 // formats, a round trip through the reader, and a write that fails.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -373,17 +374,18 @@ TEST_F(writer_test, failed_write_reports_and_leaves_nothing_behind)
         const char* what;
         const char* path;
         std::set<std::string> entries_after; // the working directory
+        const char* reason;                  // in the same words on every platform
     };
     std::filesystem::create_directory("total.hrm");
     const failure_case cases[] = {
-        {"directory does not exist", "missing/total.hrm", {"total.hrm"}},
-        {"target is a directory the rename cannot replace", "total.hrm", {"total.hrm"}},
+        {"directory does not exist", "missing/total.hrm", {"total.hrm"}, "no such file or folder"},
+        {"target is a directory the rename cannot replace", "total.hrm", {"total.hrm"}, "is a folder"},
     };
     for (const failure_case& c : cases) {
         SCOPED_TRACE(c.what);
         said.clear();
         EXPECT_FALSE(write_recording(record, c.path, worker_threads(), said));
-        EXPECT_EQ(said.text(), std::string("\n! ERROR: Couldn't write file \"") + c.path + "\"");
+        EXPECT_EQ(said.text(), std::string("\n! ERROR: Couldn't write file \"") + c.path + "\": " + c.reason);
         EXPECT_EQ(directory_entries(dir.path()), c.entries_after);
         EXPECT_TRUE(std::filesystem::is_empty("total.hrm"));
     }
@@ -404,7 +406,8 @@ TEST_F(writer_test, write_failing_part_way_keeps_the_old_file)
         const file_size_limit limit(4096);
         result = write_recording(record, "total.hrm", worker_threads(), said);
     }
-    EXPECT_EQ(said.text(), "\n! ERROR: Couldn't write file \"total.hrm\"");
+    // A cause without words of the tool's own keeps the system's.
+    EXPECT_EQ(said.text(), "\n! ERROR: Couldn't write file \"total.hrm\": " + std::string(std::strerror(EFBIG)));
     EXPECT_FALSE(result);
     EXPECT_EQ(read_text_file("total.hrm"), old_contents);
     EXPECT_EQ(directory_entries(dir.path()), std::set<std::string>{"total.hrm"});

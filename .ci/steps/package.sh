@@ -38,9 +38,11 @@ dpkg -x "$package" "$root"
 doc=$root/usr/share/doc/pulsemeld
 [ -x "$root/usr/bin/pulsemeld" ] || fail "the package has no usr/bin/pulsemeld"
 [ -f "$root/usr/share/man/man1/pulsemeld.1.gz" ] || fail "the package has no compressed man page"
-for file in copyright changelog.gz README.md LICENSE; do
+for file in copyright changelog.gz README LICENSE; do
     [ -f "$doc/$file" ] || fail "the package has no usr/share/doc/pulsemeld/$file"
 done
+grep -q '^What it will not do' "$doc/README" || fail "usr/share/doc/pulsemeld/README is not the README for users"
+[ ! -e "$doc/README.md" ] || fail "the package holds the developers' README.md"
 [ "$(zcat "$doc/changelog.gz" | sed -n 1p)" = "pulsemeld ($version) unstable; urgency=medium" ] ||
     fail "the changelog's newest entry is not for $version"
 

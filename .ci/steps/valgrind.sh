@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Memcheck on typical runs of the development build (build/dev, made by the
 # test workflow): a join of small recordings with smoothing, on one thread
-# and on three, the help text, a run with a pattern that finds nothing and
-# a file in another folder, and runs that join nothing. Any memory error or
-# leak, or a run that does not end with the status it should, fails the
-# step.
+# and on three, the help text, a run with a pattern that finds nothing (which
+# writes nothing), a file in another folder, a folder, units and interval
+# chosen, an output that is kept, option errors, and runs that join nothing.
+# Any memory error or leak, or a run that does not end with the status it
+# should, fails the step.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -57,21 +58,38 @@ unset PULSEMELD_THREADS
 memcheck 0
 grep -q 'Use this utility at your own risk!' stdout.txt
 
-# A name that finds nothing, and a file found and opened in sub/: the rest
-# is joined, and the status says what was not found.
+# A name that finds nothing beside a file found and opened in sub/: nothing
+# is joined or written, and the status says so.
 mkdir sub
 mv a.hrm sub/
 rm total.hrm
 memcheck 1 missing.hrm sub/a.hrm
 grep -q 'no HRM file matches "missing.hrm"' stdout.txt
 grep -q 'Reading file "sub/a.hrm"' stdout.txt
-test -f total.hrm
+grep -q 'not every input could be read' stdout.txt
+test ! -e total.hrm
+
+# The folder, in metric units at 1 s: written.
+memcheck 0 sub --units metric --interval 1
+grep -q 'Reading file "sub/a.hrm"' stdout.txt
+grep -q '^Interval=1$' total.hrm
+
+# Another recording at the output's place is kept.
+cp b.hrm other.hrm
+memcheck 1 sub/a.hrm -o other.hrm
+grep -q 'is not an earlier join of these recordings' stdout.txt
+cmp -s other.hrm b.hrm
 
 # Nothing to join: nothing is written, the old output stays.
 cp total.hrm before.hrm
 memcheck 1 '*.hmr'
-grep -q 'no recording to join' stdout.txt
+grep -q 'not every input could be read' stdout.txt
 cmp -s total.hrm before.hrm
+memcheck 1 /i3
+grep -q 'no recording to join' stdout.txt
 memcheck 2 sub/a.hrm -o
+memcheck 2 sub/a.hrm --interval 238 -x
+grep -q -- '--interval needs a whole number of seconds' stdout.txt
+memcheck 2 /ix sub/a.hrm
 
 echo "valgrind: no errors and no leaks"

@@ -6,19 +6,21 @@
 #include <system_error>
 
 #include "dir_search.h"
-#include "input_rules.h"
 #include "run.h"
 #include "run_messages.h"
 
 namespace {
 
-// The folder of the first pattern that names one; "/i<x>" is an option,
-// whatever its slash. Empty when there is none.
+// The folder of the first pattern that names one: a dropped folder itself,
+// so that the joined recording lands beside the recordings in it, or the
+// folder part of a dropped file. Empty when there is none.
 std::string first_folder(const run_plan& plan)
 {
     for (const std::string& pattern : plan.patterns) {
+        if (is_folder(pattern))
+            return pattern;
         const std::string folder = directory_part(pattern);
-        if (!folder.empty() && !is_smoothing_option(pattern.c_str()))
+        if (!folder.empty())
             return folder;
     }
     return "";

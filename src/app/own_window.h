@@ -8,8 +8,9 @@
 // Waits until the user presses Enter (or standard input ends).
 void wait_for_enter();
 
-// Carries out the plan as run() does, in the folder of the first pattern
-// that has a folder part, so that the joined recording lands beside the
-// dropped files; the window then says that it waits and waits, through
-// wait, before it closes. Returns the run's exit status.
+// Carries out the plan as run() does, in the first dropped folder or the
+// folder of the first dropped file, whichever comes first, so that the
+// joined recording lands beside the dropped recordings; the window then
+// says that it waits and waits, through wait, before it closes. Returns the
+// run's exit status.
 int run_in_own_window(const run_plan& plan, console& said, void (*wait)());

@@ -42,6 +42,9 @@ bool take_step(const input_step& step, recording& target, console& said)
     case input_step::kind::nothing_found:
         say_no_file_matches(said, step.path);
         return false;
+    case input_step::kind::not_hrm_file:
+        say_not_hrm_file(said, step.path);
+        return false;
     case input_step::kind::same_file:
         say_same_file_read_once(said, step.path, step.first_path);
         return true;

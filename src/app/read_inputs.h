@@ -13,8 +13,8 @@ struct read_result {
     // Those that could be read and hold a recording, in the order of the
     // steps.
     recording_list recordings;
-    // Whether an argument found nothing or a file could not be opened or
-    // read.
+    // Whether an argument found nothing, named a file that is no HRM file,
+    // or a file could not be opened or read.
     bool failed = false;
 };
 

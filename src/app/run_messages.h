@@ -8,23 +8,29 @@
 #include <string_view>
 
 #include "console.h"
+#include "run_plan.h"
 
 // The help text; version is the program's.
 void say_help(console& said, std::string_view version);
 // The program's name and version, on a line of its own.
 void say_version_line(console& said, std::string_view version);
-// "-o" ends the arguments.
-void say_output_name_missing(console& said);
+// The first option error: an unknown option, or an option without a good
+// value.
+void say_option_error(console& said, const option_error& error);
 
 // Finding and reading the inputs.
 void say_no_file_matches(console& said, std::string_view argument);
+void say_not_hrm_file(console& said, std::string_view path);
 void say_same_file_read_once(console& said, std::string_view path, std::string_view first_path);
 void say_holds_no_recording(console& said, std::string_view path);
 
 // The outcome of a join.
-void say_writing_joined(console& said, std::string_view path);
-void say_couldnt_write_file(console& said, std::string_view path);
+void say_not_every_input_read(console& said, std::string_view path);
 void say_nothing_to_join(console& said, std::string_view path);
+void say_not_an_earlier_join(console& said, std::string_view path);
+void say_writing_joined(console& said, std::string_view path);
+// Writing fails with a reason in the same words on every platform.
+void say_couldnt_write_file(console& said, std::string_view path, std::string_view reason);
 
 // The layout: the blank line before the next block, a block said elsewhere
 // (with its blank line, unless it is empty), and the end of the report.

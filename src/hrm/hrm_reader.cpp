@@ -236,11 +236,14 @@ class hrm_reader {
 public:
     hrm_reader(recording& read_into, console& values) : target(read_into), said(values) { }
 
-    // Reads and parses the open file; false when reading failed.
-    bool read_file(input_file& file);
+    // Reads and parses the open file; false when reading failed. Without
+    // all_samples, only the first sample is kept.
+    bool read_file(input_file& file, bool all_samples = true);
     // text holds size bytes: lines that each end with a line feed, or one
     // line followed by a terminating zero. Each line is ended in place.
     void read_text(char* text, std::size_t size);
+    // The text after "Length=" as the file gives it, line end removed.
+    const std::string& length_as_read() const { return length_text; }
 
 private:
     void interpret_line(const char* line);
@@ -273,7 +276,27 @@ private:
     console& said;
     section parse_section = in_params;
     int parse_row = 0;
+    std::string length_text;
 };
+
+// Keeps the first of the samples and lets the others go.
+void keep_first_sample(sample_list& samples)
+{
+    if (samples.size() <= 1)
+        return;
+    const sample first = *samples.begin();
+    sample_list kept;
+    kept.append(first.col);
+    samples = std::move(kept);
+}
+
+// A recording cut short after its [Params] still has the Length of the
+// whole; joined, it would stretch the time line by a length without samples.
+void warn_if_samples_are_missing(const recording& read, const std::string& length_text, console& said)
+{
+    if (holds_recording(read) && !read.has_samples() && read.params.length > 0)
+        say_length_without_samples(said, read.path, length_text);
+}
 
 } // namespace
 
@@ -281,20 +304,32 @@ bool read_hrm_file(const char* path, recording& target, console& said)
 {
     target.path = path;
     input_file file;
-    if (!file.open_regular(path)) {
-        say_couldnt_open_file(said, target.path);
+    std::string why_not;
+    if (!file.open_regular(path, why_not)) {
+        say_couldnt_open_file(said, target.path, why_not);
         return false;
     }
     say_reading_file(said, target.path);
     // An input that cannot be read is left out whole, so nothing it gave is
     // shown either.
     console values;
-    if (!hrm_reader(target, values).read_file(file)) {
+    hrm_reader reader(target, values);
+    if (!reader.read_file(file)) {
         say_couldnt_read_file(said, target.path);
         return false;
     }
     said.repeat(values);
+    warn_if_samples_are_missing(target, reader.length_as_read(), said);
     return true;
+}
+
+bool identify_hrm_file(const char* path, recording& target)
+{
+    target.path = path;
+    input_file file;
+    std::string why_not;
+    console unsaid;
+    return file.open_regular(path, why_not) && hrm_reader(target, unsaid).read_file(file, false);
 }
 
 void read_hrm_text(std::string text, recording& target, console& said)
@@ -302,7 +337,7 @@ void read_hrm_text(std::string text, recording& target, console& said)
     hrm_reader(target, said).read_text(text.data(), text.size());
 }
 
-bool hrm_reader::read_file(input_file& file)
+bool hrm_reader::read_file(input_file& file, bool all_samples)
 {
     // One buffer serves every file that a thread reads, so that a season of
     // small recordings does not allocate and fault in a buffer per file.
@@ -318,6 +353,8 @@ bool hrm_reader::read_file(input_file& file)
         char* lines = buffer.complete_lines(size);
         read_text(lines, size);
         buffer.keep_unfinished(size);
+        if (!all_samples)
+            keep_first_sample(target.hrdata);
     }
     std::size_t size = 0;
     char* last = buffer.last_line(size);
@@ -402,6 +439,8 @@ void hrm_reader::parse_params_line(const char* line)
         // The key is taken to stand at the start of its line, wherever it
         // was found.
         const char* value = line + key->key.size();
+        if (key->key == "Length=")
+            length_text = value;
         if (key->kind == param_value::integer)
             *key->number(target.params) = read_int(value);
         else if (key->kind == param_value::time)

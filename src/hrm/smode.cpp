@@ -3,7 +3,6 @@
 namespace {
 
 constexpr int cycling_position = 6;
-constexpr int units_position = 7;
 constexpr int known_length = 8;
 
 } // namespace
@@ -19,7 +18,7 @@ smode_info read_smode(const char* smode)
     for (int i = 0; i < series_flag_count; ++i)
         info.series[i] = smode[i] == '1';
     info.cycling = smode[cycling_position] == '1';
-    info.units = smode[units_position];
+    info.units = smode[smode_units_position];
     return info;
 }
 

@@ -11,6 +11,9 @@ constexpr column_kind column_kinds[optional_kind_count] = {speed, cadence, altit
 
 constexpr int series_flag_count = 6; // speed to pedalling index
 
+// The character of an SMode that gives the units: '0' metric, '1' imperial.
+constexpr int smode_units_position = 7;
+
 // An SMode read once: whether it is known (its first eight characters are
 // all '0' or '1'), the series it switches on, whether it marks cycling data
 // and its units.

@@ -69,22 +69,45 @@ void warn_about_columns(const part_facts& part, const column_plan& plan, const s
         say_missing_kinds(said, part.path, missing);
 }
 
-// What was done to bring a later part to the first part's interval and
-// units.
+// The interval and units that every part is brought to: the first part's,
+// or those the user chose. Of the units only whether they are known and
+// which they are count.
+struct join_target {
+    int interval = 0;
+    smode_info units;
+};
+
+join_target target_of(const part_facts& first, const join_choices& chosen)
+{
+    join_target target{first.interval, first.columns.smode};
+    if (chosen.interval)
+        target.interval = *chosen.interval;
+    if (chosen.units) {
+        target.units.known = true;
+        target.units.units = *chosen.units == unit_system::imperial ? '1' : '0';
+    }
+    return target;
+}
+
+// What was done to bring a part to the joined interval and units.
 struct part_changes {
     bool resampled = false;
     unit_change units = unit_change::none;
+    // Whether the conversion changed any value, judged on the values as read.
+    bool values_changed = false;
 };
 
-// A later part with samples at another interval is resampled to the first
-// part's, where it can be. Its columns, SMode and whether it has samples stay
-// as they were, so the column plan made before still holds.
-part_changes bring_to_first(recording& part, const part_facts& own, const part_facts& first)
+// A part with samples at another interval is resampled to the joined one,
+// where it can be, and a part in other units is converted. Its columns, SMode
+// and whether it has samples stay as they were, so the column plan made
+// before still holds.
+part_changes bring_to(recording& part, const part_facts& own, const join_target& target)
 {
     part_changes changes;
-    changes.resampled = own.columns.has_samples && own.interval != first.interval
-        && resample(part.hrdata, own.interval, first.interval);
-    changes.units = unit_change_for(own.columns.smode, first.columns.smode, own.columns.described);
+    changes.units = unit_change_for(own.columns.smode, target.units, own.columns.described);
+    changes.values_changed = conversion_changes_values(part, {changes.units, own.columns.smode});
+    changes.resampled = own.columns.has_samples && own.interval != target.interval
+        && resample(part.hrdata, own.interval, target.interval);
     return changes;
 }
 
@@ -93,65 +116,105 @@ bool starts_before_end(const part_facts& part, const part_facts& previous)
     return part.has_start && previous.has_start && part.start < previous.end;
 }
 
-void warn_about_differences(const part_facts& part, const part_facts& first, const part_facts& previous,
-    const part_changes& changes, console& said)
+// A conversion that changes nothing, as that of a part with heart rate
+// alone, is not worth a word.
+void warn_about_interval_and_units(
+    const part_facts& part, const join_target& target, const part_changes& changes, console& said)
 {
     const smode_info& own = part.columns.smode;
-    const smode_info& first_smode = first.columns.smode;
     if (changes.resampled)
-        say_samples_resampled(said, part.path, part.interval, first.interval);
-    else if (part.interval != first.interval)
-        say_other_interval(said, part.path, part.interval, first.interval);
-    if (changes.units != unit_change::none)
-        say_units_converted(said, part.path, part.smode_text);
-    else if (own.known && first_smode.known && own.units != first_smode.units)
+        say_samples_resampled(said, part.path, part.interval, target.interval);
+    else if (part.interval != target.interval)
+        say_other_interval(said, part.path, part.interval, target.interval);
+    if (changes.units != unit_change::none) {
+        if (changes.values_changed)
+            say_units_converted(said, part.path, part.smode_text);
+    } else if (own.known && target.units.known && own.units != target.units.units) {
         say_other_units(said, part.path, part.smode_text);
-    if (starts_before_end(part, previous))
-        say_starts_before_end(said, part.path, previous.path);
+    }
+}
+
+// The joined [Params] say what the user chose: the interval, and the units
+// where the joined SMode is known.
+void set_chosen_values(recording& joined, const join_choices& chosen, const join_target& target)
+{
+    if (chosen.interval)
+        joined.params.interval = target.interval;
+    if (chosen.units && read_smode(joined.params.smode).known)
+        joined.params.smode[smode_units_position] = target.units.units;
+}
+
+// What the join knows before the first part joins: the facts of every part,
+// the columns of the joined samples, and what the parts are brought to.
+struct join_setup {
+    std::vector<part_facts> facts;
+    column_plan plan;
+    join_target target;
+};
+
+// Says what the join does with the part at index i and notes it in placed:
+// what is said of the first part's interval and units leads its "Adding
+// data" line, as the joined data's own are the first part's unless the user
+// chose others; that of a later part follows its column lines.
+void say_what_is_done(
+    const join_setup& setup, std::size_t i, const part_changes& changes, joined_part& placed, console& said)
+{
+    const part_facts& own = setup.facts[i];
+    if (i == 0)
+        warn_about_interval_and_units(own, setup.target, changes, said);
+    say_adding_data(said, own.path);
+    placed.zero_series = missing_kinds(own.columns, setup.plan);
+    warn_about_columns(own, setup.plan, placed.zero_series, said);
+    placed.resampled = changes.resampled;
+    placed.converted = changes.units != unit_change::none;
+    if (i == 0)
+        return;
+    warn_about_interval_and_units(own, setup.target, changes, said);
+    placed.overlap = starts_before_end(own, setup.facts[i - 1]);
+    if (placed.overlap)
+        say_starts_before_end(said, own.path, setup.facts[i - 1].path);
 }
 
 } // namespace
 
-std::vector<joined_part> join_recordings(recording_list& parts, recording& result, console& said)
+std::vector<joined_part> join_recordings(
+    recording_list& parts, recording& result, console& said, const join_choices& chosen)
 {
     std::vector<joined_part> placed_parts;
-    std::vector<part_facts> facts;
+    if (parts.empty())
+        return placed_parts;
+    join_setup setup;
     for (const auto& part : parts)
-        facts.push_back(facts_of(*part));
-    const column_plan plan = plan_columns(columns_of_all(facts));
+        setup.facts.push_back(facts_of(*part));
+    setup.plan = plan_columns(columns_of_all(setup.facts));
+    setup.target = target_of(setup.facts.front(), chosen);
     recording_join join(result, said);
     std::size_t samples_before = 0;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         recording& part = *parts[i];
-        const part_facts& own = facts[i];
+        const part_facts& own = setup.facts[i];
         joined_part placed = as_read(part);
-        say_adding_data(said, own.path);
-        placed.zero_series = missing_kinds(own.columns, plan);
-        warn_about_columns(own, plan, placed.zero_series, said);
+        const part_changes changes = bring_to(part, own, setup.target);
+        say_what_is_done(setup, i, changes, placed, said);
         placed.first_sample = samples_before;
         placed.first_lap = result.lap_count;
-        const column_map columns = columns_for(own.columns, plan);
+        placed.sample_count = part.hrdata.size();
+        const column_map columns = columns_for(own.columns, setup.plan);
+        const part_unit_change units{changes.units, own.columns.smode};
         // The result takes over the part's samples instead of copying them,
         // so that the samples are held once, and the part is released at
         // once.
-        if (i == 0) {
-            placed.sample_count = part.hrdata.size();
-            join.start_with(std::move(part), columns);
-        } else {
-            const part_changes changes = bring_to_first(part, own, facts.front());
-            warn_about_differences(own, facts.front(), facts[i - 1], changes, said);
-            placed.resampled = changes.resampled;
-            placed.converted = changes.units != unit_change::none;
-            placed.overlap = starts_before_end(own, facts[i - 1]);
-            placed.sample_count = part.hrdata.size();
-            join.append(std::move(part), columns, {changes.units, own.columns.smode});
-        }
+        if (i == 0)
+            join.start_with(std::move(part), columns, units);
+        else
+            join.append(std::move(part), columns, units);
         placed.lap_count = result.lap_count - placed.first_lap;
         samples_before += placed.sample_count;
         parts[i].reset();
         placed_parts.push_back(std::move(placed));
     }
-    set_joined_columns(result, plan);
+    set_joined_columns(result, setup.plan);
+    set_chosen_values(result, chosen, setup.target);
     return placed_parts;
 }
 

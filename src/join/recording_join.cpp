@@ -41,9 +41,11 @@ void add_row(int* target, const int* source, const row_layout& row)
 
 } // namespace
 
-void recording_join::start_with(recording&& part, const column_map& columns)
+void recording_join::start_with(recording&& part, const column_map& columns, const part_unit_change& units)
 {
-    copy_header_of(part);
+    const bool part_carries_trip = carries_trip(part.trip);
+    convert_part_units(part, units);
+    copy_header_of(part, part_carries_trip);
     take_samples_of(part, columns);
 }
 
@@ -56,7 +58,7 @@ void recording_join::append(recording&& part, const column_map& columns, const p
 }
 
 // Everything of the part but its samples and path.
-void recording_join::copy_header_of(const recording& part)
+void recording_join::copy_header_of(const recording& part, bool part_carries_trip)
 {
     joined.params = part.params;
     joined.has_summary123 = part.has_summary123;
@@ -69,7 +71,7 @@ void recording_join::copy_header_of(const recording& part)
     copy_array(joined.hrzones, part.hrzones);
     copy_array(joined.trip, part.trip);
     trips = trip_totals{};
-    if (carries_trip(part.trip))
+    if (part_carries_trip)
         trips.add(part.trip);
 }
 

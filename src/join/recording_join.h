@@ -27,8 +27,9 @@ public:
     recording_join(recording& result, console& warnings) : joined(result), said(warnings) { }
 
     // Takes the first part into the result (not its path): its samples are
-    // taken over, with their columns moved in place.
-    void start_with(recording&& part, const column_map& columns = same_columns);
+    // taken over, with their columns moved in place. The part is brought to
+    // the units the user chose for the result on the way.
+    void start_with(recording&& part, const column_map& columns = same_columns, const part_unit_change& units = {});
     // Appends a part behind the result on one time line, with a marker lap
     // "FILES MERGED HERE!" between them, taking over its samples. Laps past
     // the table's capacity are left out, with a warning the first time.
@@ -37,7 +38,7 @@ public:
     void append(recording&& part, const column_map& columns = same_columns, const part_unit_change& units = {});
 
 private:
-    void copy_header_of(const recording& part);
+    void copy_header_of(const recording& part, bool part_carries_trip);
     void join_behind(const recording& part, bool part_carries_trip);
     void take_samples_of(recording& part, const column_map& columns);
     // Appends a lap at lap_count unless the table is full; false then.

@@ -54,6 +54,53 @@ int column_of(const smode_info& part_smode, column_kind kind)
     return has_column(part_smode, kind) ? column_index(part_smode, kind) : -1;
 }
 
+bool distance_changes(int value, unit_change change)
+{
+    return convert_distance(value, change) != value;
+}
+
+bool height_changes(int value, unit_change change)
+{
+    return convert_height(value, change) != value;
+}
+
+bool sample_values_change(const sample_list& samples, const smode_info& part_smode, unit_change change)
+{
+    const int speed_column = column_of(part_smode, speed);
+    const int altitude_column = column_of(part_smode, altitude);
+    if (speed_column < 0 && altitude_column < 0)
+        return false;
+    for (const sample& values : samples) {
+        if ((speed_column >= 0 && distance_changes(values.col[speed_column], change))
+            || (altitude_column >= 0 && height_changes(values.col[altitude_column], change)))
+            return true;
+    }
+    return false;
+}
+
+bool lap_values_change(const recording& part, unit_change change)
+{
+    for (int i = 0; i < part.lap_count; ++i) {
+        const int* values = part.laps[i].values;
+        if (distance_changes(values[lap_speed], change) || height_changes(values[lap_altitude], change))
+            return true;
+    }
+    return false;
+}
+
+bool trip_values_change(const int (&trip)[trip_count], unit_change change)
+{
+    for (const int i : trip_distances) {
+        if (distance_changes(trip[i], change))
+            return true;
+    }
+    for (const int i : trip_heights) {
+        if (height_changes(trip[i], change))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 unit_change unit_change_for(const smode_info& part_smode, const smode_info& first_smode, bool part_columns_known)
@@ -109,4 +156,12 @@ void convert_part_units(recording& part, const part_unit_change& units)
     for (int i = 0; i < part.lap_count; ++i)
         convert_lap_units(part.laps[i], units.change);
     convert_trip_units(part.trip, units.change);
+}
+
+bool conversion_changes_values(const recording& part, const part_unit_change& units)
+{
+    if (units.change == unit_change::none)
+        return false;
+    return trip_values_change(part.trip, units.change) || lap_values_change(part, units.change)
+        || sample_values_change(part.hrdata, units.part_smode, units.change);
 }

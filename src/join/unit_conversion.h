@@ -40,3 +40,8 @@ void convert_trip_units(int (&trip)[trip_count], unit_change change);
 // Brings a part to other units: the speed and altitude of its samples, found
 // by its own SMode, and of its laps, and its [Trip].
 void convert_part_units(recording& part, const part_unit_change& units);
+
+// Whether bringing the part to other units would change any of its values:
+// a value that converts to itself (0, or a height of 1 ft, which is 0.3 m)
+// does not count. Asked before the part is converted.
+bool conversion_changes_values(const recording& part, const part_unit_change& units);

@@ -49,7 +49,31 @@ std::vector<std::string> find_files(const std::string& pattern)
     if (has_wildcard(name))
         return matching_names(directory, name);
     // A name the shell has already expanded is found once, by itself.
-    if (!name.empty() && is_regular_file(pattern))
+    struct stat status { };
+    if (!name.empty() && stat(pattern.c_str(), &status) == 0 && !S_ISDIR(status.st_mode))
         return {name};
     return {};
+}
+
+bool is_folder(const std::string& path)
+{
+    struct stat status { };
+    return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+std::string folder_pattern(const std::string& folder)
+{
+    return folder + (!folder.empty() && folder.back() == '/' ? "*" : "/*");
+}
+
+entry_kind kind_of_entry(const std::string& path)
+{
+    struct stat status { };
+    if (lstat(path.c_str(), &status) != 0)
+        return entry_kind::none;
+    if (S_ISLNK(status.st_mode))
+        return entry_kind::link;
+    if (S_ISDIR(status.st_mode))
+        return entry_kind::folder;
+    return S_ISREG(status.st_mode) ? entry_kind::file : entry_kind::other;
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <windows.h>
 
+#include "device_name_windows.h"
 #include "utf16_windows.h"
 #include "wildcard_match.h"
 
@@ -67,4 +68,27 @@ std::vector<std::string> find_files(const std::string& pattern)
     if (!name.empty() && attributes != INVALID_FILE_ATTRIBUTES && !is_directory(attributes))
         return {name};
     return {};
+}
+
+bool is_folder(const std::string& path)
+{
+    const DWORD attributes = GetFileAttributesW(utf16_from_utf8(path.c_str()).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && is_directory(attributes);
+}
+
+std::string folder_pattern(const std::string& folder)
+{
+    return folder + (!folder.empty() && directory_length(folder) == folder.size() ? "*" : "\\*");
+}
+
+entry_kind kind_of_entry(const std::string& path)
+{
+    if (names_a_device(path.c_str()))
+        return entry_kind::other;
+    const DWORD attributes = GetFileAttributesW(utf16_from_utf8(path.c_str()).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return entry_kind::none;
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+        return entry_kind::link;
+    return is_directory(attributes) ? entry_kind::folder : entry_kind::file;
 }

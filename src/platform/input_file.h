@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // An input file open for reading, closed when the object ends.
 class input_file {
@@ -13,8 +14,9 @@ public:
     ~input_file();
 
     // Opens the file of that name (UTF-8) when it is a regular file, without
-    // ever waiting on a FIFO or device. Returns false when it is not opened.
-    bool open_regular(const char* path);
+    // ever waiting on a FIFO or device. Returns false when it is not opened,
+    // with the reason in why_not (file_error.h).
+    bool open_regular(const char* path, std::string& why_not);
     // Reads the next bytes of the open file, at most size of them, into
     // buffer. Returns how many it read, 0 at the end of the file, or -1 on a
     // read error.

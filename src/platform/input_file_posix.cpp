@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "file_error.h"
+
 input_file::~input_file()
 {
     if (handle >= 0)
@@ -13,13 +15,16 @@ input_file::~input_file()
 
 // Opens without blocking, so that a FIFO or device that carries an HRM name
 // can never stall the run; only then is it known what the name is.
-bool input_file::open_regular(const char* path)
+bool input_file::open_regular(const char* path, std::string& why_not)
 {
     const int descriptor = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0)
+    if (descriptor < 0) {
+        why_not = last_file_error();
         return false;
+    }
     struct stat status { };
     if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        why_not = S_ISDIR(status.st_mode) ? file_reason::is_a_folder : file_reason::not_regular;
         close(descriptor);
         return false;
     }

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "device_name_windows.h"
+#include "file_error.h"
 #include "utf16_windows.h"
 
 namespace {
@@ -22,16 +23,27 @@ input_file::~input_file()
 
 // A device name is refused before it is opened: opening a serial port or
 // the console may wait, and reading one would. What is opened must still be
-// a file on disk, which rules out pipes and devices by other names.
-bool input_file::open_regular(const char* path)
+// a file on disk, which rules out pipes and devices by other names. A folder
+// is told apart first: Windows refuses to open it with "access denied",
+// which would be the wrong reason.
+bool input_file::open_regular(const char* path, std::string& why_not)
 {
+    why_not = file_reason::not_regular;
     if (names_a_device(path))
         return false;
-    const HANDLE opened =
-        CreateFileW(utf16_from_utf8(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (opened == INVALID_HANDLE_VALUE)
+    const std::wstring wide_path = utf16_from_utf8(path);
+    const DWORD attributes = GetFileAttributesW(wide_path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        why_not = file_reason::is_a_folder;
         return false;
+    }
+    const HANDLE opened =
+        CreateFileW(wide_path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (opened == INVALID_HANDLE_VALUE) {
+        why_not = last_file_error();
+        return false;
+    }
     BY_HANDLE_FILE_INFORMATION information{};
     if (GetFileType(opened) != FILE_TYPE_DISK || !GetFileInformationByHandle(opened, &information)
         || (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {

@@ -1,7 +1,9 @@
 #include "output_file.h"
 
+#include <utility>
 #include <windows.h>
 
+#include "file_error.h"
 #include "utf16_windows.h"
 
 namespace {
@@ -19,26 +21,53 @@ std::string temporary_name_for(const std::string& target, unsigned attempt)
     return target.substr(0, name_start) + "." + target.substr(name_start) + "." + std::to_string(tag % 1000000);
 }
 
-bool write_all(HANDLE file, const char* data, std::size_t size)
+// Returns false with the reason in why_not.
+bool write_all(HANDLE file, const char* data, std::size_t size, std::string& why_not)
 {
     while (size > 0) {
         DWORD written = 0;
         const DWORD asked = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size);
-        if (!WriteFile(file, data, asked, &written, nullptr) || written == 0)
+        if (!WriteFile(file, data, asked, &written, nullptr)) {
+            why_not = last_file_error();
             return false;
+        }
+        // A write that takes nothing of a file on disk has found no room.
+        if (written == 0) {
+            why_not = file_reason::no_space;
+            return false;
+        }
         data += written;
         size -= written;
     }
     return true;
 }
 
-// Windows refuses to replace a read-only file; the check says so also where
-// the file system would let the move pass (under Wine, say), so that a
-// "total.hrm" the user protected is kept everywhere.
-bool is_read_only(const std::wstring& path)
+// Why the target may not be replaced at all, checked before anything is
+// written: a folder, or a read-only file. Windows refuses to replace a
+// read-only file itself; the check says so also where the file system would
+// let the move pass (under Wine, say), so that a file the user protected is
+// kept everywhere. Empty when it may be replaced.
+std::string refusal_of(const std::wstring& target)
 {
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+        return "";
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return file_reason::is_a_folder;
+    return (attributes & FILE_ATTRIBUTE_READONLY) != 0 ? file_reason::read_only : "";
+}
+
+// The attributes that the new file takes from the file it replaces, as a
+// POSIX file keeps its permissions: hidden, system and the archive and
+// indexing marks. A new file is shown as a normal one.
+DWORD attributes_kept_from(const std::wstring& target)
+{
+    constexpr DWORD kept =
+        FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & kept) == 0)
+        return FILE_ATTRIBUTE_NORMAL;
+    return attributes & kept;
 }
 
 } // namespace
@@ -48,6 +77,11 @@ bool is_read_only(const std::wstring& path)
 // another run took meanwhile is tried again with another tag.
 output_file::output_file(const std::string& target_path, file_content kind) : target(target_path), content(kind)
 {
+    const std::string refusal = refusal_of(utf16_from_utf8(target.c_str()));
+    if (!refusal.empty()) {
+        fail(refusal);
+        return;
+    }
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
         temporary = temporary_name_for(target, attempt);
         const HANDLE created = CreateFileW(utf16_from_utf8(temporary.c_str()).c_str(), GENERIC_WRITE, 0, nullptr,
@@ -56,9 +90,18 @@ output_file::output_file(const std::string& target_path, file_content kind) : ta
             handle = reinterpret_cast<std::intptr_t>(created);
             return;
         }
-        if (GetLastError() != ERROR_FILE_EXISTS)
+        if (GetLastError() != ERROR_FILE_EXISTS) {
+            fail(last_file_error());
             return;
+        }
     }
+    fail(last_file_error());
+}
+
+void output_file::fail(std::string reason)
+{
+    if (failure.empty())
+        failure = std::move(reason);
 }
 
 output_file::~output_file()
@@ -83,17 +126,24 @@ bool output_file::write(const char* data, std::size_t size)
         return write_all(handle_of(handle), data, size);
     char translated[1 << 16];
     std::size_t used = 0;
+    std::string why_not;
     for (std::size_t i = 0; i < size; ++i) {
         if (used + 2 > sizeof translated) {
-            if (!write_all(handle_of(handle), translated, used))
+            if (!write_all(handle_of(handle), translated, used, why_not)) {
+                fail(why_not);
                 return false;
+            }
             used = 0;
         }
         if (data[i] == '\n')
             translated[used++] = '\r';
         translated[used++] = data[i];
     }
-    return write_all(handle_of(handle), translated, used);
+    if (!write_all(handle_of(handle), translated, used, why_not)) {
+        fail(why_not);
+        return false;
+    }
+    return true;
 }
 
 // The data reaches the disk before the move, so that a power cut leaves
@@ -106,11 +156,14 @@ bool output_file::replace_target()
     const std::wstring from = utf16_from_utf8(temporary.c_str());
     const std::wstring to = utf16_from_utf8(target.c_str());
     FILE_BASIC_INFO shown{};
-    shown.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+    shown.FileAttributes = attributes_kept_from(to);
     const bool finished =
         SetFileInformationByHandle(closing, FileBasicInfo, &shown, sizeof shown) != 0 && FlushFileBuffers(closing) != 0;
-    if (CloseHandle(closing) == 0 || !finished || is_read_only(to)
+    if (!finished)
+        fail(last_file_error());
+    if (CloseHandle(closing) == 0 || !finished
         || !MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        fail(last_file_error());
         DeleteFileW(from.c_str());
         return false;
     }

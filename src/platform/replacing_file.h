@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "output_buffer.h"
 #include "output_file.h"
@@ -24,6 +25,8 @@ public:
     // Closes and moves the new file over the target. Returns false when any
     // step since the construction failed.
     bool commit();
+    // Why the first step that failed did.
+    const std::string& failure_reason() const { return file.failure_reason(); }
 
 private:
     output_file file;
