@@ -22,7 +22,7 @@ bool write_workout(export_format format, const recording& joined, const std::vec
     const long long left_out = writer->write(out);
     if (left_out > 0)
         say_values_left_out(said, left_out, format_name(format));
-    if (!out.flush() || !file.commit()) {
+    if (!writer->wrote_whole_workout() || !out.flush() || !file.commit()) {
         say_couldnt_write_file(said, path);
         return false;
     }

@@ -12,6 +12,7 @@ struct named_format {
 
 constexpr named_format formats[] = {
     {".csv", "CSV", export_format::csv},
+    {".fit", "FIT", export_format::fit},
 };
 
 } // namespace

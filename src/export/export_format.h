@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-enum class export_format { csv };
+enum class export_format { csv, fit };
 
 // The format that the extension of path names in any letter case (".fit",
 // ".tcx", ".csv", ".svg"); none for any other name, which is written as HRM.
