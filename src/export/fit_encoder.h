@@ -27,6 +27,22 @@ constexpr int most_fit_fields = 32;
 // counted as a value that cannot be held.
 constexpr double fit_no_value = std::numeric_limits<double>::quiet_NaN();
 
+// What storing a value in a field takes, worked out once for the field: its
+// scale and offset, the raw range as doubles, and whether a value it cannot
+// hold is counted.
+struct fit_field_encoding {
+    double offset = 0;
+    double scale = 1;
+    // Raw values beyond these bounds cannot be held, whatever their rounding.
+    double beyond_lowest = -1;
+    double beyond_highest = 1;
+    std::int64_t lowest = 0;
+    std::int64_t highest = 0;
+    std::uint32_t invalid = 0;
+    std::uint8_t size = 1;
+    bool counted = true;
+};
+
 // The fields of one kind of message, in the order in which their values are
 // given and written.
 class fit_layout {
@@ -37,10 +53,15 @@ public:
     // Adds a field after those already there; a layout holds at most
     // most_fit_fields.
     void add(const fit_field& field);
+    // Adds a field that carries the value of a wider field before it (speed
+    // beside enhanced_speed): a value that it cannot hold is stored as
+    // invalid and not counted, since the wider field holds it, or counts it.
+    void add_narrower(const fit_field& field);
 
     std::uint16_t global_message() const { return message; }
     int field_count() const { return count; }
     const fit_field& field(int index) const { return fields[static_cast<std::size_t>(index)]; }
+    const fit_field_encoding& encoding(int index) const { return encodings[static_cast<std::size_t>(index)]; }
 
     // The bytes of the definition message that announces this layout.
     std::size_t definition_size() const;
@@ -52,6 +73,7 @@ private:
     int count = 0;
     std::size_t value_bytes = 0;
     std::array<fit_field, most_fit_fields> fields{};
+    std::array<fit_field_encoding, most_fit_fields> encodings{};
 };
 
 // A value as its field stores it.
@@ -74,6 +96,10 @@ int fit_encode_data(const fit_layout& layout, int local_type, const double* valu
 
 // The FIT CRC of size bytes, continued from crc (0 before the first byte).
 std::uint16_t fit_crc(std::uint16_t crc, const unsigned char* data, std::size_t size);
+// The FIT CRC of two pieces of data one after the other, from the CRC of the
+// first and that of the second, of second_size bytes, each taken from 0, so
+// that threads can take the CRCs of pieces apart.
+std::uint16_t fit_crc_combined(std::uint16_t first, std::uint16_t second, std::uint64_t second_size);
 
 class fit_encoder {
 public:
@@ -96,6 +122,9 @@ public:
     // Writes data messages that fit_encode_data encoded, in order, for local
     // types defined here with the same layouts.
     void write_encoded(const unsigned char* messages, std::size_t size);
+    // The same, with the messages' own CRC (taken from 0) given, so that the
+    // file CRC need not read them again.
+    void write_encoded(const unsigned char* messages, std::size_t size, std::uint16_t messages_crc);
     // Writes the file CRC. Returns false when the messages written since
     // begin do not add up to the size it announced, so the file is broken.
     bool finish();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 #include "fit_encoder.h"
 #include "ordered_text.h"
@@ -30,15 +31,6 @@ double fit_time(long long utc_seconds)
     return since_epoch < fit_first_date ? -1 : static_cast<double>(since_epoch);
 }
 
-// The value for the narrower of two fields that carry it (speed beside
-// enhanced_speed): left out where only the wider one can hold it, so that a
-// value that is held is not counted, and one that neither holds is counted
-// once, by the wider field.
-double for_narrower(const fit_field& narrower, double value)
-{
-    return fit_encode(narrower, value).cannot_be_held ? fit_no_value : value;
-}
-
 double heart_rate_or_none(bool has_reading, int heart_rate)
 {
     return has_reading ? heart_rate : fit_no_value;
@@ -48,6 +40,7 @@ double heart_rate_or_none(bool has_reading, int heart_rate)
 struct field_gatherer {
     fit_layout& layout;
     void operator()(const fit_field& field, double) { layout.add(field); }
+    void narrower(const fit_field& field, double) { layout.add_narrower(field); }
 };
 
 // Gathers the values that a message's put function names, in its order.
@@ -55,12 +48,15 @@ struct value_gatherer {
     double* values;
     int count = 0;
     void operator()(const fit_field&, double value) { values[count++] = value; }
+    void narrower(const fit_field&, double value) { values[count++] = value; }
 };
 
 // Each put function below names a message's fields with their values, in
 // the order in which they are written, to a field_gatherer for its layout or
 // to a value_gatherer for its data. A series that the workout does not carry
-// has no field.
+// has no field. A value that two fields carry (speed and enhanced_speed) is
+// counted once when neither can hold it, and not at all when the wider one
+// can: the narrower field is put with narrower.
 
 template <typename putter>
 void put_file_id(const workout& source, putter& put)
@@ -90,11 +86,11 @@ void put_record(const workout_series& series, const workout_sample& sample, putt
         put(fit_record::cadence, sample.cadence);
     if (series.speed) {
         put(fit_record::enhanced_speed, sample.speed);
-        put(fit_record::speed, for_narrower(fit_record::speed, sample.speed));
+        put.narrower(fit_record::speed, sample.speed);
     }
     if (series.altitude) {
         put(fit_record::enhanced_altitude, sample.altitude);
-        put(fit_record::altitude, for_narrower(fit_record::altitude, sample.altitude));
+        put.narrower(fit_record::altitude, sample.altitude);
     }
     if (series.power)
         put(fit_record::power, sample.power);
@@ -136,9 +132,9 @@ template <typename putter>
 void put_session_speeds(const workout_figures& session, putter& put)
 {
     put(fit_session::enhanced_avg_speed, session.speed_average);
-    put(fit_session::avg_speed, for_narrower(fit_session::avg_speed, session.speed_average));
+    put.narrower(fit_session::avg_speed, session.speed_average);
     put(fit_session::enhanced_max_speed, session.speed_max);
-    put(fit_session::max_speed, for_narrower(fit_session::max_speed, session.speed_max));
+    put.narrower(fit_session::max_speed, session.speed_max);
 }
 
 template <typename putter>
@@ -205,6 +201,7 @@ public:
     bool wrote_whole_workout() const override { return whole; }
 
 private:
+    std::size_t block_count() const { return (source.sample_count() + block_samples - 1) / block_samples; }
     std::uint64_t data_size() const;
     void write_start(fit_encoder& encoder);
     void write_records(fit_encoder& encoder);
@@ -232,6 +229,8 @@ private:
     const fit_layout session_layout;
     const fit_layout activity_layout;
     ordered_text blocks;
+    // The CRC of each block's bytes, taken by the thread that encodes it.
+    std::vector<std::uint16_t> block_crcs;
     // Added to by the encoding threads.
     std::atomic<long long> left_out{0};
     bool whole = true;
@@ -249,6 +248,7 @@ fit_writer::fit_writer(const workout& workout_source, unsigned thread_count)
     // A block holds its records and, at most, a stop and a start before each.
     , blocks(std::min(thread_count, most_encoding_threads),
           block_samples * (record_layout.data_size() + 2 * event_layout.data_size()))
+    , block_crcs(block_count())
 {
 }
 
@@ -299,14 +299,16 @@ void fit_writer::write_records(fit_encoder& encoder)
     auto encode = [this](std::size_t block, char* bytes) {
         return encode_block(block, reinterpret_cast<unsigned char*>(bytes));
     };
-    auto take = [&encoder](const char* bytes, std::size_t size) {
-        encoder.write_encoded(reinterpret_cast<const unsigned char*>(bytes), size);
+    std::size_t next_block = 0;
+    auto take = [this, &encoder, &next_block](const char* bytes, std::size_t size) {
+        encoder.write_encoded(reinterpret_cast<const unsigned char*>(bytes), size, block_crcs[next_block++]);
     };
-    blocks.write((source.sample_count() + block_samples - 1) / block_samples, encode, take);
+    blocks.write(block_count(), encode, take);
 }
 
-// Runs on the encoding threads: it writes only its own block's bytes, and
-// adds what it left out once.
+// Runs on the encoding threads: it writes only its own block's bytes and
+// CRC, and adds what it left out once. The CRCs are taken here, apart, so
+// that the thread that writes the file need not read every byte again.
 std::size_t fit_writer::encode_block(std::size_t block, unsigned char* bytes)
 {
     const std::size_t first = block * block_samples;
@@ -325,7 +327,9 @@ std::size_t fit_writer::encode_block(std::size_t block, unsigned char* bytes)
         at += record_size;
     }
     left_out += block_left_out;
-    return static_cast<std::size_t>(at - bytes);
+    const auto size = static_cast<std::size_t>(at - bytes);
+    block_crcs[block] = fit_crc(0, bytes, size);
+    return size;
 }
 
 // The timer stops at the last sample before the pause and starts again at
