@@ -106,28 +106,40 @@ std::uint32_t low_bytes_mask(std::size_t size)
     return size >= 4 ? 0xFFFFFFFFu : (1u << (8 * size)) - 1;
 }
 
-fit_field_encoding encoding_of(const fit_field& field, bool counted)
+fit_field_encoding encoding_of(const fit_field& field)
 {
     const fit_base_type& type = field.type;
     return {field.offset, field.scale, static_cast<double>(type.lowest) - 1, static_cast<double>(type.highest) + 1,
-        type.lowest, type.highest, type.invalid, type.size, counted};
+        type.lowest, type.highest, type.invalid, type.size, false};
 }
 
-// The hot path, once for every value of every record: what it needs of the
-// field was worked out beforehand.
-fit_raw_value encode(const fit_field_encoding& field, double value)
+// A value at its field's scale and offset, rounded: there, not there (NaN),
+// or beyond what the field's type holds.
+struct rounded_value {
+    std::int64_t whole;
+    bool present;
+    bool in_range;
+};
+
+// The hot path, once for nearly every value of every record: what it needs
+// of the field was worked out beforehand.
+rounded_value rounded_in_range(const fit_field_encoding& field, double value)
 {
     if (std::isnan(value))
-        return {field.invalid, false};
+        return {0, false, false};
     // A value far out of range, or infinite, is turned away before it is
     // converted to an integer that could not hold it.
     const double scaled = (value - field.offset) * field.scale;
     if (!(scaled > field.beyond_lowest && scaled < field.beyond_highest))
-        return {field.invalid, field.counted};
+        return {0, true, false};
     const std::int64_t whole = rounded(scaled);
-    if (whole < field.lowest || whole > field.highest)
-        return {field.invalid, field.counted};
-    return {static_cast<std::uint32_t>(whole) & low_bytes_mask(field.size), false};
+    return {whole, true, whole >= field.lowest && whole <= field.highest};
+}
+
+std::uint32_t raw_bits(const fit_field_encoding& field, const rounded_value& value)
+{
+    const bool held = value.in_range && value.whole >= field.lowest && value.whole <= field.highest;
+    return held ? static_cast<std::uint32_t>(value.whole) & low_bytes_mask(field.size) : field.invalid;
 }
 
 // A linear map of the CRC's 16 bits: the image of each bit.
@@ -170,16 +182,18 @@ void fit_layout::add(const fit_field& field)
     assert(count < most_fit_fields);
     if (count == most_fit_fields)
         return;
-    encodings[static_cast<std::size_t>(count)] = encoding_of(field, true);
+    encodings[static_cast<std::size_t>(count)] = encoding_of(field);
     fields[static_cast<std::size_t>(count++)] = field;
     value_bytes += field.type.size;
 }
 
 void fit_layout::add_narrower(const fit_field& field)
 {
+    assert(count > 0 && fields[static_cast<std::size_t>(count - 1)].scale == field.scale
+        && fields[static_cast<std::size_t>(count - 1)].offset == field.offset);
     add(field);
-    if (count > 0)
-        encodings[static_cast<std::size_t>(count - 1)].counted = false;
+    if (count > 1)
+        encodings[static_cast<std::size_t>(count - 1)].narrower = true;
 }
 
 std::size_t fit_layout::definition_size() const
@@ -194,7 +208,9 @@ std::size_t fit_layout::data_size() const
 
 fit_raw_value fit_encode(const fit_field& field, double value)
 {
-    return encode(encoding_of(field, true), value);
+    const fit_field_encoding encoding = encoding_of(field);
+    const rounded_value rounded = rounded_in_range(encoding, value);
+    return {raw_bits(encoding, rounded), rounded.present && !rounded.in_range};
 }
 
 std::uint16_t fit_crc(std::uint16_t crc, const unsigned char* data, std::size_t size)
@@ -262,11 +278,16 @@ int fit_encode_data(const fit_layout& layout, int local_type, const double* valu
     unsigned char* at = message;
     *at++ = static_cast<unsigned char>(local_type);
     int cannot_be_held = 0;
+    // A narrower field takes the value rounded for the field before it,
+    // which has the same scale and offset.
+    rounded_value value{0, false, false};
     for (int i = 0; i < layout.field_count(); ++i) {
         const fit_field_encoding& field = layout.encoding(i);
-        const fit_raw_value raw = encode(field, values[i]);
-        cannot_be_held += raw.cannot_be_held ? 1 : 0;
-        at = put_value(at, raw.bits, field.size);
+        if (!field.narrower) {
+            value = rounded_in_range(field, values[i]);
+            cannot_be_held += value.present && !value.in_range ? 1 : 0;
+        }
+        at = put_value(at, raw_bits(field, value), field.size);
     }
     return cannot_be_held;
 }

@@ -28,8 +28,7 @@ constexpr int most_fit_fields = 32;
 constexpr double fit_no_value = std::numeric_limits<double>::quiet_NaN();
 
 // What storing a value in a field takes, worked out once for the field: its
-// scale and offset, the raw range as doubles, and whether a value it cannot
-// hold is counted.
+// scale and offset, and its raw range, as doubles too.
 struct fit_field_encoding {
     double offset = 0;
     double scale = 1;
@@ -40,7 +39,8 @@ struct fit_field_encoding {
     std::int64_t highest = 0;
     std::uint32_t invalid = 0;
     std::uint8_t size = 1;
-    bool counted = true;
+    // It carries the value of the field before it (see add_narrower).
+    bool narrower = false;
 };
 
 // The fields of one kind of message, in the order in which their values are
@@ -53,9 +53,12 @@ public:
     // Adds a field after those already there; a layout holds at most
     // most_fit_fields.
     void add(const fit_field& field);
-    // Adds a field that carries the value of a wider field before it (speed
-    // beside enhanced_speed): a value that it cannot hold is stored as
-    // invalid and not counted, since the wider field holds it, or counts it.
+    // Adds a field that carries the value of the field before it in a
+    // narrower type, at the same scale and offset (speed after
+    // enhanced_speed). It holds that value where it can, and is invalid
+    // otherwise without being counted, since the wider field holds the value
+    // or counts it. Its own value in a message is not read: the wider
+    // field's is stored once more.
     void add_narrower(const fit_field& field);
 
     std::uint16_t global_message() const { return message; }
