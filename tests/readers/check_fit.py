@@ -196,8 +196,9 @@ class check:
     # -- gpsbabel -------------------------------------------------------------
 
     def gpsbabel(self, text):
-        """gpsbabel shows speed in m/s to two decimals and altitude to one, and
-        a power of 0, like a missing heart rate, as empty."""
+        """gpsbabel shows speed in m/s to two decimals of the stored three and
+        altitude to one decimal of the stored fifths, and a cadence or power
+        of 0, like a missing heart rate, as empty."""
         rows = list(csv.DictReader(text.splitlines()))
         if len(rows) != len(self.samples):
             self.fault("gpsbabel: %d points, not %d" % (len(rows), len(self.samples)))
@@ -207,17 +208,19 @@ class check:
             wanted = {"Date": moment.strftime("%Y/%m/%d"), "Time": moment.strftime("%H:%M:%S"),
                       "Heartrate": "" if heart_rate is None else str(heart_rate)}
             if self.has("cadence"):
-                wanted["Cadence"] = str(held(sample["cadence"], CADENCE) or "") or ("0" if sample["cadence"] == 0 else "")
+                cadence = held(sample["cadence"], CADENCE)
+                wanted["Cadence"] = str(cadence) if cadence else ""
             if self.has("power"):
                 power = held(sample["power"], POWER)
                 wanted["Power"] = "%.1f" % power if power else ""
             for key, value in wanted.items():
                 if row.get(key) != value:
                     self.fault("gpsbabel point %d: %s is %r, not %r" % (i + 1, key, row.get(key), value))
-            if self.has("speed") and not same(float(row.get("Speed") or "nan"), speed_fields(sample["speed"])[1], 0.01):
+            speed = speed_fields(sample["speed"])[1]
+            if self.has("speed") and not same(float(row.get("Speed") or "nan"), speed, 0.001 + 0.01):
                 self.fault("gpsbabel point %d: Speed is %r, not %r" % (i + 1, row.get("Speed"), sample["speed"]))
             altitude = held(sample["altitude"], ALTITUDE)
-            if self.has("altitude") and not same(float(row.get("Altitude") or "nan"), altitude, 0.2 + 0.1):
+            if self.has("altitude") and not same(float(row.get("Altitude") or "nan"), altitude, 0.2 + 0.1 + 1e-6):
                 self.fault("gpsbabel point %d: Altitude is %r, not %r" % (i + 1, row.get("Altitude"), altitude))
 
 
