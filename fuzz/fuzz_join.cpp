@@ -9,7 +9,10 @@
 // which converted back must be within one unit of what was read. Then the
 // written result must
 // read back into the same record, and be a fixed point of reading and
-// writing.
+// writing. Last, the joined workout is written as FIT and as CSV: the FIT
+// file must read back whole, its CRCs sound, with one record a sample, a
+// timer stop and start at each pause, its laps, one session and one
+// activity; the CSV file must hold a row a sample.
 //
 // Input: the first line holds the smoothing window; the recordings follow,
 // each after a line "---".
@@ -24,6 +27,9 @@
 #include <string>
 #include <vector>
 
+#include "export_refusal.h"
+#include "fit_profile.h"
+#include "fit_reader.h"
 #include "hrm_layout.h"
 #include "hrm_reader.h"
 #include "hrm_writer.h"
@@ -32,6 +38,8 @@
 #include "join_order.h"
 #include "round_trip.h"
 #include "unit_conversion.h"
+#include "workout.h"
+#include "workout_writer.h"
 
 namespace {
 
@@ -583,6 +591,104 @@ void check_written_result(const recording& result)
     fuzz::check_fixed_point(written);
 }
 
+// ---------------------------------------------------------------------------
+// The joined workout in other formats
+
+// Every sample costs its records and rows; joins longer than this show
+// nothing that shorter ones do not.
+constexpr std::size_t most_exported_samples = 4096;
+
+std::string written_as(export_format format, const workout& source)
+{
+    std::string bytes;
+    text_sink sink(bytes);
+    output_buffer out(sink, 4096);
+    const std::unique_ptr<workout_writer> writer = make_workout_writer(format, source, 1);
+    writer->write(out);
+    if (!writer->wrote_whole_workout() || !out.flush())
+        fuzz::fail("a workout of a few samples was not written whole");
+    return bytes;
+}
+
+// The messages' kinds in file order, one letter each: i(d), e(vent),
+// r(ecord), l(ap), s(ession), a(ctivity), ? for any other.
+std::string kinds_of(const fit_read_file& file)
+{
+    std::string kinds;
+    for (const fit_read_message& message : file.messages) {
+        switch (message.global_message) {
+        case fit_file_id::message:
+            kinds += 'i';
+            break;
+        case fit_event::message:
+            kinds += 'e';
+            break;
+        case fit_record::message:
+            kinds += 'r';
+            break;
+        case fit_lap::message:
+            kinds += 'l';
+            break;
+        case fit_session::message:
+            kinds += 's';
+            break;
+        case fit_activity::message:
+            kinds += 'a';
+            break;
+        default:
+            kinds += '?';
+        }
+    }
+    return kinds;
+}
+
+// The kinds a workout's file must hold: its identity and the timer started,
+// the records with a stop and a start before the first sample after each
+// pause, the laps, the session and the activity.
+std::string expected_kinds(const workout& source)
+{
+    std::string kinds = "ie";
+    std::size_t sample = 0;
+    for (const workout_pause& pause : source.pauses()) {
+        kinds.append(pause.first_sample_after - sample, 'r');
+        kinds += "ee";
+        sample = pause.first_sample_after;
+    }
+    kinds.append(source.sample_count() - sample, 'r');
+    kinds.append(source.laps().size(), 'l');
+    return kinds + "sa";
+}
+
+void check_fit(const workout& source)
+{
+    fit_read_file file;
+    if (!read_fit(written_as(export_format::fit, source), file).empty())
+        fuzz::fail("the FIT file does not read back whole with sound CRCs");
+    if (kinds_of(file) != expected_kinds(source))
+        fuzz::fail("the FIT file does not hold its messages in order, or holds others");
+}
+
+void check_csv(const workout& source)
+{
+    const std::string text = written_as(export_format::csv, source);
+    std::size_t rows = 0;
+    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2))
+        ++rows;
+    if (rows != source.sample_count() + 1)
+        fuzz::fail("the CSV file does not hold a header and a row a sample");
+}
+
+void check_exports(const recording& result, const std::vector<joined_part>& joined_parts)
+{
+    workout_options options;
+    options.zone = time_zone::fixed_offset(60);
+    const workout source(result, joined_parts, options);
+    if (source.sample_count() > most_exported_samples || !can_write_workout(source, "joined", said))
+        return;
+    check_fit(source);
+    check_csv(source);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -603,7 +709,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     said.clear();
     recording result;
-    join_recordings(inputs, result, said);
+    const std::vector<joined_part> joined_parts = join_recordings(inputs, result, said);
     check_samples(result, parts);
     check_laps(result, parts);
     check_totals(result, parts);
@@ -613,5 +719,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     smooth_joined_power(result, window, said);
     check_smoothing_changes_one_column(before, result, column);
     check_written_result(result);
+    check_exports(result, joined_parts);
     return 0;
 }
