@@ -69,16 +69,6 @@ std::uint16_t crc_of_step(std::uint16_t crc, const unsigned char* data)
         ^ crc_table[1][data[6]] ^ crc_table[0][data[7]]);
 }
 
-// Rounds to nearest, halves away from zero. The part after the point is
-// exact in a double, so a value just below a half is never taken for one, and
-// no call to the maths library is made once per value.
-std::int64_t rounded(double scaled)
-{
-    const auto whole = static_cast<std::int64_t>(scaled);
-    const double rest = scaled - static_cast<double>(whole);
-    return whole + (rest >= 0.5 ? 1 : 0) - (rest <= -0.5 ? 1 : 0);
-}
-
 // Stores the low size bytes (1, 2 or 4) of bits at at, least significant
 // first; returns the place after them. A store per size instead of a loop per
 // byte.
@@ -109,37 +99,17 @@ std::uint32_t low_bytes_mask(std::size_t size)
 fit_field_encoding encoding_of(const fit_field& field)
 {
     const fit_base_type& type = field.type;
-    return {field.offset, field.scale, static_cast<double>(type.lowest) - 1, static_cast<double>(type.highest) + 1,
-        type.lowest, type.highest, type.invalid, type.size, false};
+    return {type.lowest, type.highest, type.invalid, low_bytes_mask(type.size), type.size, false};
 }
 
-// A value at its field's scale and offset, rounded: there, not there (NaN),
-// or beyond what the field's type holds.
-struct rounded_value {
-    std::int64_t whole;
-    bool present;
-    bool in_range;
-};
-
-// The hot path, once for nearly every value of every record: what it needs
-// of the field was worked out beforehand.
-rounded_value rounded_in_range(const fit_field_encoding& field, double value)
+bool holds(const fit_field_encoding& field, std::int64_t scaled)
 {
-    if (std::isnan(value))
-        return {0, false, false};
-    // A value far out of range, or infinite, is turned away before it is
-    // converted to an integer that could not hold it.
-    const double scaled = (value - field.offset) * field.scale;
-    if (!(scaled > field.beyond_lowest && scaled < field.beyond_highest))
-        return {0, true, false};
-    const std::int64_t whole = rounded(scaled);
-    return {whole, true, whole >= field.lowest && whole <= field.highest};
+    return scaled >= field.lowest && scaled <= field.highest;
 }
 
-std::uint32_t raw_bits(const fit_field_encoding& field, const rounded_value& value)
+std::uint32_t raw_bits(const fit_field_encoding& field, std::int64_t scaled)
 {
-    const bool held = value.in_range && value.whole >= field.lowest && value.whole <= field.highest;
-    return held ? static_cast<std::uint32_t>(value.whole) & low_bytes_mask(field.size) : field.invalid;
+    return holds(field, scaled) ? static_cast<std::uint32_t>(scaled) & field.mask : field.invalid;
 }
 
 // A linear map of the CRC's 16 bits: the image of each bit.
@@ -209,8 +179,8 @@ std::size_t fit_layout::data_size() const
 fit_raw_value fit_encode(const fit_field& field, double value)
 {
     const fit_field_encoding encoding = encoding_of(field);
-    const rounded_value rounded = rounded_in_range(encoding, value);
-    return {raw_bits(encoding, rounded), rounded.present && !rounded.in_range};
+    const std::int64_t scaled = fit_scaled(field, value);
+    return {raw_bits(encoding, scaled), scaled != fit_absent && !holds(encoding, scaled)};
 }
 
 std::uint16_t fit_crc(std::uint16_t crc, const unsigned char* data, std::size_t size)
@@ -271,21 +241,29 @@ void fit_encoder::define(int local_type, const fit_layout& layout)
     defined_types |= 1u << local_type;
 }
 
+int fit_encode_data(const fit_layout& layout, int local_type, const double* values, unsigned char* message)
+{
+    std::int64_t scaled[most_fit_fields];
+    for (int i = 0; i < layout.field_count(); ++i)
+        scaled[i] = fit_scaled(layout.field(i), values[i]);
+    return fit_encode_scaled(layout, local_type, scaled, message);
+}
+
 // The hot path: one call per sample, with nothing but the message's own
 // bytes written, so that threads can share the work.
-int fit_encode_data(const fit_layout& layout, int local_type, const double* values, unsigned char* message)
+int fit_encode_scaled(const fit_layout& layout, int local_type, const std::int64_t* scaled, unsigned char* message)
 {
     unsigned char* at = message;
     *at++ = static_cast<unsigned char>(local_type);
     int cannot_be_held = 0;
-    // A narrower field takes the value rounded for the field before it,
-    // which has the same scale and offset.
-    rounded_value value{0, false, false};
+    std::int64_t value = fit_absent;
     for (int i = 0; i < layout.field_count(); ++i) {
         const fit_field_encoding& field = layout.encoding(i);
+        // A narrower field stores the value of the wider field before it,
+        // which counts it where neither holds it.
         if (!field.narrower) {
-            value = rounded_in_range(field, values[i]);
-            cannot_be_held += value.present && !value.in_range ? 1 : 0;
+            value = scaled[i];
+            cannot_be_held += value != fit_absent && !holds(field, value) ? 1 : 0;
         }
         at = put_value(at, raw_bits(field, value), field.size);
     }
@@ -298,6 +276,16 @@ int fit_encoder::write(int local_type, const double* values)
     const fit_layout& layout = layouts[static_cast<std::size_t>(local_type)];
     unsigned char message[longest_message];
     const int cannot_be_held = fit_encode_data(layout, local_type, values, message);
+    put(message, layout.data_size());
+    return cannot_be_held;
+}
+
+int fit_encoder::write_scaled(int local_type, const std::int64_t* scaled)
+{
+    assert(local_type >= 0 && local_type < fit_local_types && (defined_types >> local_type & 1));
+    const fit_layout& layout = layouts[static_cast<std::size_t>(local_type)];
+    unsigned char message[longest_message];
+    const int cannot_be_held = fit_encode_scaled(layout, local_type, scaled, message);
     put(message, layout.data_size());
     return cannot_be_held;
 }

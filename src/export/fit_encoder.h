@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -27,17 +28,38 @@ constexpr int most_fit_fields = 32;
 // counted as a value that cannot be held.
 constexpr double fit_no_value = std::numeric_limits<double>::quiet_NaN();
 
-// What storing a value in a field takes, worked out once for the field: its
-// scale and offset, and its raw range, as doubles too.
+// A value at its field's scale and offset, rounded, as fit_encode_scaled
+// takes it: fit_absent for no value, fit_beyond for one beyond every field.
+constexpr std::int64_t fit_absent = std::numeric_limits<std::int64_t>::min();
+constexpr std::int64_t fit_beyond = std::numeric_limits<std::int64_t>::max();
+
+// The value at the field's scale and offset, (value - offset) * scale,
+// rounded to nearest, halves away from zero: fit_absent for fit_no_value,
+// fit_beyond for a value far beyond every base type, or infinite. The part
+// after the point is exact in a double, so a value just below a half is
+// never taken for one, and no call to the maths library is made once per
+// value.
+inline std::int64_t fit_scaled(const fit_field& field, double value)
+{
+    // Beyond 2^40 no type holds a value; such a value, NaN among them, is
+    // told apart before it is converted to an integer that could not hold it.
+    constexpr double far = 1099511627776.0;
+    const double scaled = (value - field.offset) * field.scale;
+    if (!(scaled > -far && scaled < far))
+        return std::isnan(value) ? fit_absent : fit_beyond;
+    const auto whole = static_cast<std::int64_t>(scaled);
+    const double rest = scaled - static_cast<double>(whole);
+    return whole + (rest >= 0.5 ? 1 : 0) - (rest <= -0.5 ? 1 : 0);
+}
+
+// What storing a scaled value in a field takes, worked out once for the
+// field.
 struct fit_field_encoding {
-    double offset = 0;
-    double scale = 1;
-    // Raw values beyond these bounds cannot be held, whatever their rounding.
-    double beyond_lowest = -1;
-    double beyond_highest = 1;
     std::int64_t lowest = 0;
     std::int64_t highest = 0;
     std::uint32_t invalid = 0;
+    // The bits that a raw value of its size keeps.
+    std::uint32_t mask = 0xFF;
     std::uint8_t size = 1;
     // It carries the value of the field before it (see add_narrower).
     bool narrower = false;
@@ -96,6 +118,10 @@ fit_raw_value fit_encode(const fit_field& field, double value);
 // Returns how many of the values cannot be held. It touches nothing else, so
 // threads can encode messages side by side for fit_encoder::write_encoded.
 int fit_encode_data(const fit_layout& layout, int local_type, const double* values, unsigned char* message);
+// The same with each value given at its field's scale and offset
+// (fit_scaled), so that a whole value of a field without scale or offset,
+// as most are, is given as it is, and costs no conversion.
+int fit_encode_scaled(const fit_layout& layout, int local_type, const std::int64_t* scaled, unsigned char* message);
 
 // The FIT CRC of size bytes, continued from crc (0 before the first byte).
 std::uint16_t fit_crc(std::uint16_t crc, const unsigned char* data, std::size_t size);
@@ -122,6 +148,8 @@ public:
     // per field of its layout, in that order. Returns how many of the values
     // cannot be held.
     int write(int local_type, const double* values);
+    // The same with the values at their fields' scale and offset.
+    int write_scaled(int local_type, const std::int64_t* scaled);
     // Writes data messages that fit_encode_data encoded, in order, for local
     // types defined here with the same layouts.
     void write_encoded(const unsigned char* messages, std::size_t size);

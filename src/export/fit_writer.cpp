@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cassert>
 #include <cstdint>
 #include <vector>
 
@@ -23,55 +24,64 @@ constexpr unsigned most_encoding_threads = 4;
 // among the records without defining either again.
 enum local_type : int { file_id_type, event_type, record_type, lap_type, session_type, activity_type };
 
-// Seconds since the FIT epoch. A time that no FIT date can hold comes out
-// below the range of every time field, so that it is left out and counted.
-double fit_time(long long utc_seconds)
+// Seconds since the FIT epoch. A time that no FIT date can hold is beyond
+// every time field, so that it is left out and counted.
+long long fit_time(long long utc_seconds)
 {
     const long long since_epoch = utc_seconds - fit_epoch_unix_seconds;
-    return since_epoch < fit_first_date ? -1 : static_cast<double>(since_epoch);
+    return since_epoch < fit_first_date ? fit_beyond : since_epoch;
 }
 
-double heart_rate_or_none(bool has_reading, int heart_rate)
+long long heart_rate_or_none(bool has_reading, int heart_rate)
 {
-    return has_reading ? heart_rate : fit_no_value;
+    return has_reading ? heart_rate : fit_absent;
 }
 
 // Gathers the fields that a message's put function names into a layout.
 struct field_gatherer {
     fit_layout& layout;
     void operator()(const fit_field& field, double) { layout.add(field); }
-    void narrower(const fit_field& field, double) { layout.add_narrower(field); }
+    void whole(const fit_field& field, long long)
+    {
+        assert(field.scale == 1 && field.offset == 0);
+        layout.add(field);
+    }
+    void narrower(const fit_field& field) { layout.add_narrower(field); }
 };
 
-// Gathers the values that a message's put function names, in its order.
+// Gathers the values that a message's put function names, in its order, at
+// their fields' scale and offset.
 struct value_gatherer {
-    double* values;
+    std::int64_t* values;
     int count = 0;
-    void operator()(const fit_field&, double value) { values[count++] = value; }
-    void narrower(const fit_field&, double value) { values[count++] = value; }
+    void operator()(const fit_field& field, double value) { values[count++] = fit_scaled(field, value); }
+    void whole(const fit_field&, long long value) { values[count++] = value; }
+    void narrower(const fit_field&) { values[count++] = fit_absent; }
 };
 
 // Each put function below names a message's fields with their values, in
 // the order in which they are written, to a field_gatherer for its layout or
-// to a value_gatherer for its data. A series that the workout does not carry
-// has no field. A value that two fields carry (speed and enhanced_speed) is
-// counted once when neither can hold it, and not at all when the wider one
-// can: the narrower field is put with narrower.
+// to a value_gatherer for its data. A whole value of a field without scale
+// or offset is put with whole, which spares it a conversion; fit_absent is
+// none. A series that the workout does not carry has no field. A value that
+// two fields carry (speed and enhanced_speed) is put once, and the narrower
+// field after the wider one with narrower: the value is then counted once
+// when neither can hold it, and not at all when the wider one can.
 
 template <typename putter>
 void put_file_id(const workout& source, putter& put)
 {
-    put(fit_file_id::type, fit_file_activity);
-    put(fit_file_id::manufacturer, fit_manufacturer_development);
-    put(fit_file_id::time_created, fit_time(source.time_of(0)));
+    put.whole(fit_file_id::type, fit_file_activity);
+    put.whole(fit_file_id::manufacturer, fit_manufacturer_development);
+    put.whole(fit_file_id::time_created, fit_time(source.time_of(0)));
 }
 
 template <typename putter>
 void put_timer_event(long long time, std::uint8_t type, putter& put)
 {
-    put(fit_event::timestamp, fit_time(time));
-    put(fit_event::event, fit_event_timer);
-    put(fit_event::event_type, type);
+    put.whole(fit_event::timestamp, fit_time(time));
+    put.whole(fit_event::event, fit_event_timer);
+    put.whole(fit_event::event_type, type);
 }
 
 // Some readers take only the low 16 bits of an enhanced field, and the last
@@ -80,20 +90,20 @@ void put_timer_event(long long time, std::uint8_t type, putter& put)
 template <typename putter>
 void put_record(const workout_series& series, const workout_sample& sample, putter& put)
 {
-    put(fit_record::timestamp, fit_time(sample.time));
-    put(fit_record::heart_rate, heart_rate_or_none(sample.heart_rate != 0, sample.heart_rate));
+    put.whole(fit_record::timestamp, fit_time(sample.time));
+    put.whole(fit_record::heart_rate, heart_rate_or_none(sample.heart_rate != 0, sample.heart_rate));
     if (series.cadence)
-        put(fit_record::cadence, sample.cadence);
+        put.whole(fit_record::cadence, sample.cadence);
     if (series.speed) {
         put(fit_record::enhanced_speed, sample.speed);
-        put.narrower(fit_record::speed, sample.speed);
+        put.narrower(fit_record::speed);
     }
     if (series.altitude) {
         put(fit_record::enhanced_altitude, sample.altitude);
-        put.narrower(fit_record::altitude, sample.altitude);
+        put.narrower(fit_record::altitude);
     }
     if (series.power)
-        put(fit_record::power, sample.power);
+        put.whole(fit_record::power, sample.power);
     if (series.speed)
         put(fit_record::distance, sample.distance);
 }
@@ -102,17 +112,17 @@ void put_record(const workout_series& series, const workout_sample& sample, putt
 template <typename putter>
 void put_lap(const workout_series& series, const workout_figures& lap, int index, putter& put)
 {
-    put(fit_lap::message_index, index);
-    put(fit_lap::timestamp, fit_time(lap.start_time + lap.elapsed));
-    put(fit_lap::event, fit_event_lap);
-    put(fit_lap::event_type, fit_event_type_stop);
-    put(fit_lap::start_time, fit_time(lap.start_time));
+    put.whole(fit_lap::message_index, index);
+    put.whole(fit_lap::timestamp, fit_time(lap.start_time + lap.elapsed));
+    put.whole(fit_lap::event, fit_event_lap);
+    put.whole(fit_lap::event_type, fit_event_type_stop);
+    put.whole(fit_lap::start_time, fit_time(lap.start_time));
     put(fit_lap::total_elapsed_time, static_cast<double>(lap.elapsed));
     put(fit_lap::total_timer_time, static_cast<double>(lap.timer));
     if (series.speed)
         put(fit_lap::total_distance, lap.distance);
-    put(fit_lap::avg_heart_rate, heart_rate_or_none(lap.has_heart_rate, lap.heart_rate_average));
-    put(fit_lap::max_heart_rate, heart_rate_or_none(lap.has_heart_rate, lap.heart_rate_max));
+    put.whole(fit_lap::avg_heart_rate, heart_rate_or_none(lap.has_heart_rate, lap.heart_rate_average));
+    put.whole(fit_lap::max_heart_rate, heart_rate_or_none(lap.has_heart_rate, lap.heart_rate_max));
 }
 
 std::uint8_t fit_sport_of(sport kind)
@@ -132,9 +142,9 @@ template <typename putter>
 void put_session_speeds(const workout_figures& session, putter& put)
 {
     put(fit_session::enhanced_avg_speed, session.speed_average);
-    put.narrower(fit_session::avg_speed, session.speed_average);
+    put.narrower(fit_session::avg_speed);
     put(fit_session::enhanced_max_speed, session.speed_max);
-    put.narrower(fit_session::max_speed, session.speed_max);
+    put.narrower(fit_session::max_speed);
 }
 
 template <typename putter>
@@ -142,30 +152,30 @@ void put_session(const workout& source, putter& put)
 {
     const workout_figures& session = source.session();
     const workout_series& series = source.series();
-    put(fit_session::message_index, 0);
-    put(fit_session::timestamp, fit_time(session.start_time + session.elapsed));
-    put(fit_session::event, fit_event_session);
-    put(fit_session::event_type, fit_event_type_stop);
-    put(fit_session::start_time, fit_time(session.start_time));
-    put(fit_session::sport, fit_sport_of(source.sport()));
+    put.whole(fit_session::message_index, 0);
+    put.whole(fit_session::timestamp, fit_time(session.start_time + session.elapsed));
+    put.whole(fit_session::event, fit_event_session);
+    put.whole(fit_session::event_type, fit_event_type_stop);
+    put.whole(fit_session::start_time, fit_time(session.start_time));
+    put.whole(fit_session::sport, fit_sport_of(source.sport()));
     put(fit_session::total_elapsed_time, static_cast<double>(session.elapsed));
     put(fit_session::total_timer_time, static_cast<double>(session.timer));
     if (series.speed) {
         put(fit_session::total_distance, session.distance);
         put_session_speeds(session, put);
     }
-    put(fit_session::avg_heart_rate, heart_rate_or_none(session.has_heart_rate, session.heart_rate_average));
-    put(fit_session::max_heart_rate, heart_rate_or_none(session.has_heart_rate, session.heart_rate_max));
+    put.whole(fit_session::avg_heart_rate, heart_rate_or_none(session.has_heart_rate, session.heart_rate_average));
+    put.whole(fit_session::max_heart_rate, heart_rate_or_none(session.has_heart_rate, session.heart_rate_max));
     if (series.cadence) {
         put(fit_session::avg_cadence, session.cadence_average);
-        put(fit_session::max_cadence, session.cadence_max);
+        put.whole(fit_session::max_cadence, session.cadence_max);
     }
     if (series.power) {
         put(fit_session::avg_power, session.power_average);
-        put(fit_session::max_power, session.power_max);
+        put.whole(fit_session::max_power, session.power_max);
     }
-    put(fit_session::first_lap_index, 0);
-    put(fit_session::num_laps, static_cast<double>(source.laps().size()));
+    put.whole(fit_session::first_lap_index, 0);
+    put.whole(fit_session::num_laps, static_cast<long long>(source.laps().size()));
 }
 
 // The activity ends with its session; its local timestamp is that end on
@@ -175,13 +185,13 @@ void put_activity(const workout& source, putter& put)
 {
     const workout_figures& session = source.session();
     const long long end = session.start_time + session.elapsed;
-    put(fit_activity::timestamp, fit_time(end));
+    put.whole(fit_activity::timestamp, fit_time(end));
     put(fit_activity::total_timer_time, static_cast<double>(session.timer));
-    put(fit_activity::num_sessions, 1);
-    put(fit_activity::type, fit_activity_manual);
-    put(fit_activity::event, fit_event_activity);
-    put(fit_activity::event_type, fit_event_type_stop);
-    put(fit_activity::local_timestamp, fit_time(end + source.local_offset_at(end)));
+    put.whole(fit_activity::num_sessions, 1);
+    put.whole(fit_activity::type, fit_activity_manual);
+    put.whole(fit_activity::event, fit_event_activity);
+    put.whole(fit_activity::event_type, fit_event_type_stop);
+    put.whole(fit_activity::local_timestamp, fit_time(end + source.local_offset_at(end)));
 }
 
 template <typename put_function>
@@ -214,10 +224,10 @@ private:
     template <typename put_function>
     void write_message(fit_encoder& encoder, int type, put_function put_values)
     {
-        double values[most_fit_fields];
+        std::int64_t values[most_fit_fields];
         value_gatherer gather{values};
         put_values(gather);
-        left_out += encoder.write(type, values);
+        left_out += encoder.write_scaled(type, values);
     }
 
     const workout& source;
@@ -316,14 +326,14 @@ std::size_t fit_writer::encode_block(std::size_t block, unsigned char* bytes)
     const std::size_t record_size = record_layout.data_size();
     unsigned char* at = bytes;
     long long block_left_out = 0;
-    double values[most_fit_fields];
+    std::int64_t values[most_fit_fields];
     for (workout_cursor cursor(source, first); !cursor.at_end() && cursor.sample().index < end; cursor.next()) {
         const workout_sample& sample = cursor.sample();
         if (sample.after_pause)
             at = encode_pause(sample, at, block_left_out);
         value_gatherer gather{values};
         put_record(series, sample, gather);
-        block_left_out += fit_encode_data(record_layout, record_type, values, at);
+        block_left_out += fit_encode_scaled(record_layout, record_type, values, at);
         at += record_size;
     }
     left_out += block_left_out;
@@ -341,10 +351,10 @@ unsigned char* fit_writer::encode_pause(
     const long long times[] = {stopped, first_after.time};
     const std::uint8_t types[] = {fit_event_type_stop_all, fit_event_type_start};
     for (int i = 0; i < 2; ++i) {
-        double values[most_fit_fields];
+        std::int64_t values[most_fit_fields];
         value_gatherer gather{values};
         put_timer_event(times[i], types[i], gather);
-        block_left_out += fit_encode_data(event_layout, event_type, values, at);
+        block_left_out += fit_encode_scaled(event_layout, event_type, values, at);
         at += event_layout.data_size();
     }
     return at;
