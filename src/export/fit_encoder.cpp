@@ -99,12 +99,14 @@ std::uint32_t low_bytes_mask(std::size_t size)
 fit_field_encoding encoding_of(const fit_field& field)
 {
     const fit_base_type& type = field.type;
-    return {type.lowest, type.highest, type.invalid, low_bytes_mask(type.size), type.size, false};
+    return {type.lowest, static_cast<std::uint64_t>(type.highest - type.lowest), type.invalid,
+        low_bytes_mask(type.size), type.size, false};
 }
 
+// A value below lowest wraps around to beyond the span.
 bool holds(const fit_field_encoding& field, std::int64_t scaled)
 {
-    return scaled >= field.lowest && scaled <= field.highest;
+    return static_cast<std::uint64_t>(scaled) - static_cast<std::uint64_t>(field.lowest) <= field.span;
 }
 
 std::uint32_t raw_bits(const fit_field_encoding& field, std::int64_t scaled)
@@ -261,11 +263,10 @@ int fit_encode_scaled(const fit_layout& layout, int local_type, const std::int64
         const fit_field_encoding& field = layout.encoding(i);
         // A narrower field stores the value of the wider field before it,
         // which counts it where neither holds it.
-        if (!field.narrower) {
-            value = scaled[i];
-            cannot_be_held += value != fit_absent && !holds(field, value) ? 1 : 0;
-        }
-        at = put_value(at, raw_bits(field, value), field.size);
+        value = field.narrower ? value : scaled[i];
+        const bool held = holds(field, value);
+        cannot_be_held += !field.narrower && value != fit_absent && !held ? 1 : 0;
+        at = put_value(at, held ? static_cast<std::uint32_t>(value) & field.mask : field.invalid, field.size);
     }
     return cannot_be_held;
 }

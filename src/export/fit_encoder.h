@@ -56,7 +56,9 @@ inline std::int64_t fit_scaled(const fit_field& field, double value)
 // field.
 struct fit_field_encoding {
     std::int64_t lowest = 0;
-    std::int64_t highest = 0;
+    // highest - lowest, so that one comparison tells whether it holds a
+    // value.
+    std::uint64_t span = 0;
     std::uint32_t invalid = 0;
     // The bits that a raw value of its size keeps.
     std::uint32_t mask = 0xFF;
