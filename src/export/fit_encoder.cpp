@@ -91,29 +91,6 @@ unsigned char* put_value(unsigned char* at, std::uint32_t bits, std::size_t size
     }
 }
 
-std::uint32_t low_bytes_mask(std::size_t size)
-{
-    return size >= 4 ? 0xFFFFFFFFu : (1u << (8 * size)) - 1;
-}
-
-fit_field_encoding encoding_of(const fit_field& field)
-{
-    const fit_base_type& type = field.type;
-    return {type.lowest, static_cast<std::uint64_t>(type.highest - type.lowest), type.invalid,
-        low_bytes_mask(type.size), type.size, false};
-}
-
-// A value below lowest wraps around to beyond the span.
-bool holds(const fit_field_encoding& field, std::int64_t scaled)
-{
-    return static_cast<std::uint64_t>(scaled) - static_cast<std::uint64_t>(field.lowest) <= field.span;
-}
-
-std::uint32_t raw_bits(const fit_field_encoding& field, std::int64_t scaled)
-{
-    return holds(field, scaled) ? static_cast<std::uint32_t>(scaled) & field.mask : field.invalid;
-}
-
 // A linear map of the CRC's 16 bits: the image of each bit.
 using crc_map = std::array<std::uint16_t, 16>;
 
@@ -154,7 +131,7 @@ void fit_layout::add(const fit_field& field)
     assert(count < most_fit_fields);
     if (count == most_fit_fields)
         return;
-    encodings[static_cast<std::size_t>(count)] = encoding_of(field);
+    encodings[static_cast<std::size_t>(count)] = fit_encoding_of(field);
     fields[static_cast<std::size_t>(count++)] = field;
     value_bytes += field.type.size;
 }
@@ -180,9 +157,12 @@ std::size_t fit_layout::data_size() const
 
 fit_raw_value fit_encode(const fit_field& field, double value)
 {
-    const fit_field_encoding encoding = encoding_of(field);
-    const std::int64_t scaled = fit_scaled(field, value);
-    return {raw_bits(encoding, scaled), scaled != fit_absent && !holds(encoding, scaled)};
+    unsigned char bytes[longest_value] = {};
+    int cannot_be_held = 0;
+    fit_put_scaled(fit_encoding_of(field), fit_scaled(field, value), bytes, cannot_be_held);
+    const std::uint32_t bits = bytes[0] | static_cast<std::uint32_t>(bytes[1]) << 8
+        | static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+    return {bits, cannot_be_held > 0};
 }
 
 std::uint16_t fit_crc(std::uint16_t crc, const unsigned char* data, std::size_t size)
@@ -243,30 +223,18 @@ void fit_encoder::define(int local_type, const fit_layout& layout)
     defined_types |= 1u << local_type;
 }
 
+// A narrower field stores the value of the wider field before it.
 int fit_encode_data(const fit_layout& layout, int local_type, const double* values, unsigned char* message)
-{
-    std::int64_t scaled[most_fit_fields];
-    for (int i = 0; i < layout.field_count(); ++i)
-        scaled[i] = fit_scaled(layout.field(i), values[i]);
-    return fit_encode_scaled(layout, local_type, scaled, message);
-}
-
-// The hot path: one call per sample, with nothing but the message's own
-// bytes written, so that threads can share the work.
-int fit_encode_scaled(const fit_layout& layout, int local_type, const std::int64_t* scaled, unsigned char* message)
 {
     unsigned char* at = message;
     *at++ = static_cast<unsigned char>(local_type);
     int cannot_be_held = 0;
-    std::int64_t value = fit_absent;
+    std::int64_t scaled = fit_absent;
     for (int i = 0; i < layout.field_count(); ++i) {
         const fit_field_encoding& field = layout.encoding(i);
-        // A narrower field stores the value of the wider field before it,
-        // which counts it where neither holds it.
-        value = field.narrower ? value : scaled[i];
-        const bool held = holds(field, value);
-        cannot_be_held += !field.narrower && value != fit_absent && !held ? 1 : 0;
-        at = put_value(at, held ? static_cast<std::uint32_t>(value) & field.mask : field.invalid, field.size);
+        if (!field.narrower)
+            scaled = fit_scaled(layout.field(i), values[i]);
+        at = fit_put_scaled(field, scaled, at, cannot_be_held);
     }
     return cannot_be_held;
 }
@@ -277,16 +245,6 @@ int fit_encoder::write(int local_type, const double* values)
     const fit_layout& layout = layouts[static_cast<std::size_t>(local_type)];
     unsigned char message[longest_message];
     const int cannot_be_held = fit_encode_data(layout, local_type, values, message);
-    put(message, layout.data_size());
-    return cannot_be_held;
-}
-
-int fit_encoder::write_scaled(int local_type, const std::int64_t* scaled)
-{
-    assert(local_type >= 0 && local_type < fit_local_types && (defined_types >> local_type & 1));
-    const fit_layout& layout = layouts[static_cast<std::size_t>(local_type)];
-    unsigned char message[longest_message];
-    const int cannot_be_held = fit_encode_scaled(layout, local_type, scaled, message);
     put(message, layout.data_size());
     return cannot_be_held;
 }

@@ -28,8 +28,8 @@ constexpr int most_fit_fields = 32;
 // counted as a value that cannot be held.
 constexpr double fit_no_value = std::numeric_limits<double>::quiet_NaN();
 
-// A value at its field's scale and offset, rounded, as fit_encode_scaled
-// takes it: fit_absent for no value, fit_beyond for one beyond every field.
+// A value at its field's scale and offset, rounded, as fit_put_scaled takes
+// it: fit_absent for no value, fit_beyond for one beyond every field.
 constexpr std::int64_t fit_absent = std::numeric_limits<std::int64_t>::min();
 constexpr std::int64_t fit_beyond = std::numeric_limits<std::int64_t>::max();
 
@@ -52,20 +52,51 @@ inline std::int64_t fit_scaled(const fit_field& field, double value)
     return whole + (rest >= 0.5 ? 1 : 0) - (rest <= -0.5 ? 1 : 0);
 }
 
-// What storing a scaled value in a field takes, worked out once for the
-// field.
+// What storing a scaled value in a field takes.
 struct fit_field_encoding {
-    std::int64_t lowest = 0;
+    std::int64_t lowest;
     // highest - lowest, so that one comparison tells whether it holds a
     // value.
-    std::uint64_t span = 0;
-    std::uint32_t invalid = 0;
+    std::uint64_t span;
+    std::uint32_t invalid;
     // The bits that a raw value of its size keeps.
-    std::uint32_t mask = 0xFF;
-    std::uint8_t size = 1;
-    // It carries the value of the field before it (see add_narrower).
-    bool narrower = false;
+    std::uint32_t mask;
+    std::uint8_t size;
+    // It carries the value of a wider field before it (see add_narrower),
+    // which counts that value where neither holds it.
+    bool narrower;
 };
+
+// The encoding of a field. Where the field is a constant, the compiler
+// works it out, and compiles each fit_put_scaled for that field alone.
+constexpr fit_field_encoding fit_encoding_of(const fit_field& field, bool narrower = false)
+{
+    const fit_base_type& type = field.type;
+    return {type.lowest, static_cast<std::uint64_t>(type.highest - type.lowest), type.invalid,
+        type.size >= 4 ? 0xFFFFFFFFu : (1u << (8 * type.size)) - 1, type.size, narrower};
+}
+
+// Stores a value at its field's scale and offset as the field's raw bytes,
+// least significant first, or the field's invalid value where it cannot hold
+// the value; returns the place after them. Adds 1 to cannot_be_held for a
+// value that is there and not held, unless the field is a narrower one. It
+// runs once for nearly every value of a file, so it is inline.
+inline unsigned char* fit_put_scaled(
+    const fit_field_encoding& field, std::int64_t scaled, unsigned char* at, int& cannot_be_held)
+{
+    // A value below lowest wraps around to beyond the span.
+    const bool held = static_cast<std::uint64_t>(scaled) - static_cast<std::uint64_t>(field.lowest) <= field.span;
+    cannot_be_held += !held && !field.narrower && scaled != fit_absent ? 1 : 0;
+    const std::uint32_t bits = held ? static_cast<std::uint32_t>(scaled) & field.mask : field.invalid;
+    at[0] = static_cast<unsigned char>(bits);
+    if (field.size >= 2)
+        at[1] = static_cast<unsigned char>(bits >> 8);
+    if (field.size >= 4) {
+        at[2] = static_cast<unsigned char>(bits >> 16);
+        at[3] = static_cast<unsigned char>(bits >> 24);
+    }
+    return at + field.size;
+}
 
 // The fields of one kind of message, in the order in which their values are
 // given and written.
@@ -119,11 +150,9 @@ fit_raw_value fit_encode(const fit_field& field, double value);
 // in its order, into message, which has room for layout.data_size() bytes.
 // Returns how many of the values cannot be held. It touches nothing else, so
 // threads can encode messages side by side for fit_encoder::write_encoded.
+// (A writer of many messages whose fields it names as constants can encode
+// them faster, a fit_put_scaled a field.)
 int fit_encode_data(const fit_layout& layout, int local_type, const double* values, unsigned char* message);
-// The same with each value given at its field's scale and offset
-// (fit_scaled), so that a whole value of a field without scale or offset,
-// as most are, is given as it is, and costs no conversion.
-int fit_encode_scaled(const fit_layout& layout, int local_type, const std::int64_t* scaled, unsigned char* message);
 
 // The FIT CRC of size bytes, continued from crc (0 before the first byte).
 std::uint16_t fit_crc(std::uint16_t crc, const unsigned char* data, std::size_t size);
@@ -150,10 +179,8 @@ public:
     // per field of its layout, in that order. Returns how many of the values
     // cannot be held.
     int write(int local_type, const double* values);
-    // The same with the values at their fields' scale and offset.
-    int write_scaled(int local_type, const std::int64_t* scaled);
-    // Writes data messages that fit_encode_data encoded, in order, for local
-    // types defined here with the same layouts.
+    // Writes data messages encoded apart (by fit_encode_data, say), in
+    // order, for local types defined here with the same layouts.
     void write_encoded(const unsigned char* messages, std::size_t size);
     // The same, with the messages' own CRC (taken from 0) given, so that the
     // file CRC need not read them again.

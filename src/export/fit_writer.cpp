@@ -49,19 +49,32 @@ struct field_gatherer {
     void narrower(const fit_field& field) { layout.add_narrower(field); }
 };
 
-// Gathers the values that a message's put function names, in its order, at
-// their fields' scale and offset.
-struct value_gatherer {
-    std::int64_t* values;
-    int count = 0;
-    void operator()(const fit_field& field, double value) { values[count++] = fit_scaled(field, value); }
-    void whole(const fit_field&, long long value) { values[count++] = value; }
-    void narrower(const fit_field&) { values[count++] = fit_absent; }
+// Encodes the values that a message's put function names straight into the
+// message's bytes, after its header byte, and counts those that cannot be
+// held. The put functions name their fields as constants, so that each
+// store is compiled for its field.
+struct byte_gatherer {
+    unsigned char* at;
+    int cannot_be_held = 0;
+    std::int64_t last = fit_absent;
+
+    void operator()(const fit_field& field, double value) { put_scaled(field, fit_scaled(field, value)); }
+    void whole(const fit_field& field, long long value) { put_scaled(field, value); }
+    void narrower(const fit_field& field)
+    {
+        at = fit_put_scaled(fit_encoding_of(field, true), last, at, cannot_be_held);
+    }
+
+    void put_scaled(const fit_field& field, std::int64_t scaled)
+    {
+        last = scaled;
+        at = fit_put_scaled(fit_encoding_of(field), scaled, at, cannot_be_held);
+    }
 };
 
 // Each put function below names a message's fields with their values, in
 // the order in which they are written, to a field_gatherer for its layout or
-// to a value_gatherer for its data. A whole value of a field without scale
+// to a byte_gatherer for its data. A whole value of a field without scale
 // or offset is put with whole, which spares it a conversion; fit_absent is
 // none. A series that the workout does not carry has no field. A value that
 // two fields carry (speed and enhanced_speed) is put once, and the narrower
@@ -224,10 +237,12 @@ private:
     template <typename put_function>
     void write_message(fit_encoder& encoder, int type, put_function put_values)
     {
-        std::int64_t values[most_fit_fields];
-        value_gatherer gather{values};
+        unsigned char message[1 + 4 * most_fit_fields];
+        message[0] = static_cast<unsigned char>(type);
+        byte_gatherer gather{message + 1};
         put_values(gather);
-        left_out += encoder.write_scaled(type, values);
+        encoder.write_encoded(message, static_cast<std::size_t>(gather.at - message));
+        left_out += gather.cannot_be_held;
     }
 
     const workout& source;
@@ -323,18 +338,17 @@ std::size_t fit_writer::encode_block(std::size_t block, unsigned char* bytes)
 {
     const std::size_t first = block * block_samples;
     const std::size_t end = std::min(first + block_samples, source.sample_count());
-    const std::size_t record_size = record_layout.data_size();
     unsigned char* at = bytes;
     long long block_left_out = 0;
-    std::int64_t values[most_fit_fields];
     for (workout_cursor cursor(source, first); !cursor.at_end() && cursor.sample().index < end; cursor.next()) {
         const workout_sample& sample = cursor.sample();
         if (sample.after_pause)
             at = encode_pause(sample, at, block_left_out);
-        value_gatherer gather{values};
+        *at = static_cast<unsigned char>(record_type);
+        byte_gatherer gather{at + 1};
         put_record(series, sample, gather);
-        block_left_out += fit_encode_scaled(record_layout, record_type, values, at);
-        at += record_size;
+        at = gather.at;
+        block_left_out += gather.cannot_be_held;
     }
     left_out += block_left_out;
     const auto size = static_cast<std::size_t>(at - bytes);
@@ -351,11 +365,11 @@ unsigned char* fit_writer::encode_pause(
     const long long times[] = {stopped, first_after.time};
     const std::uint8_t types[] = {fit_event_type_stop_all, fit_event_type_start};
     for (int i = 0; i < 2; ++i) {
-        std::int64_t values[most_fit_fields];
-        value_gatherer gather{values};
+        *at = static_cast<unsigned char>(event_type);
+        byte_gatherer gather{at + 1};
         put_timer_event(times[i], types[i], gather);
-        block_left_out += fit_encode_scaled(event_layout, event_type, values, at);
-        at += event_layout.data_size();
+        at = gather.at;
+        block_left_out += gather.cannot_be_held;
     }
     return at;
 }
