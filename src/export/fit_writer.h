@@ -14,6 +14,6 @@
 // field cannot hold (a heart rate above 254, a negative power, a time before
 // 1998-07-03 or after 2126, a lap longer than 49 days): each is left out of
 // its message. A value that the wider of two fields holds (a speed beyond
-// 65.534 m/s, an altitude above 12,606 m) is written in that one alone, and
+// 65.534 m/s, an altitude above 12,606.8 m) is written in that one alone, and
 // not counted.
 std::unique_ptr<workout_writer> make_fit_writer(const workout& source, unsigned thread_count);
