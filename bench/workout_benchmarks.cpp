@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console.h"
+#include "fit_writer.h"
 #include "joined_part.h"
 #include "recording.h"
 #include "ride_model.h"
@@ -122,5 +123,35 @@ void write_same_samples_as_hrm(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * all_samples);
 }
 BENCHMARK(write_same_samples_as_hrm)->Unit(benchmark::kMillisecond);
+
+// Takes the bytes and drops them, so that only the writer is timed.
+class dropping_sink final : public output_sink {
+public:
+    bool take(const char*, std::size_t size) override
+    {
+        taken += size;
+        return true;
+    }
+    std::size_t taken = 0;
+};
+
+// The workout as FIT, its records encoded on one thread or on as many as
+// the run would use, into memory that is dropped.
+void write_workout_as_fit(benchmark::State& state)
+{
+    const big_join& join = the_join();
+    const workout w(join.joined, join.parts, in_utc());
+    const unsigned threads = state.range(0) == 0 ? 1 : worker_threads();
+    const std::unique_ptr<workout_writer> writer = make_fit_writer(w, threads);
+    dropping_sink sink;
+    output_buffer out(sink, 1 << 20);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(writer->write(out));
+        out.flush();
+    }
+    state.SetItemsProcessed(state.iterations() * all_samples);
+    state.SetBytesProcessed(static_cast<long long>(sink.taken));
+}
+BENCHMARK(write_workout_as_fit)->ArgName("threads")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -3,9 +3,11 @@
 // monitor's clock as read for the picture), the refusals checked first, then
 // the writer, on one thread and on several alike. The CSV must hold its
 // header and one row for each sample, every line ended by CR LF; the TCX a
-// trackpoint for every sample, its tracks and laps closed; the picture must
-// be well-formed XML in valid UTF-8, hold a panel for each series, and stay
-// under 500 KB.
+// trackpoint for every sample, its tracks and laps closed; the FIT file must
+// read back whole with sound CRCs, with one record a sample, a timer stop and
+// start at each pause, its laps, one session and one activity, and nothing
+// else; the picture must be well-formed XML in valid UTF-8, hold a panel for
+// each series, and stay under 500 KB.
 //
 // Input: as fuzz_join's, so that its corpus serves here too: the first line
 // holds the smoothing window; the recordings follow, each after a line "---".
@@ -17,6 +19,8 @@
 #include <vector>
 
 #include "export_refusal.h"
+#include "fit_profile.h"
+#include "fit_reader.h"
 #include "hrm_reader.h"
 #include "int_text.h"
 #include "join.h"
@@ -246,13 +250,74 @@ void check_tcx(const std::string& tcx, const workout& source)
         fuzz::fail("the TCX document is not closed");
 }
 
+// The FIT messages' kinds in file order, one letter each: i(d), e(vent),
+// r(ecord), l(ap), s(ession), a(ctivity), ? for any other.
+std::string kinds_of(const fit_read_file& file)
+{
+    std::string kinds;
+    for (const fit_read_message& message : file.messages) {
+        switch (message.global_message) {
+        case fit_file_id::message:
+            kinds += 'i';
+            break;
+        case fit_event::message:
+            kinds += 'e';
+            break;
+        case fit_record::message:
+            kinds += 'r';
+            break;
+        case fit_lap::message:
+            kinds += 'l';
+            break;
+        case fit_session::message:
+            kinds += 's';
+            break;
+        case fit_activity::message:
+            kinds += 'a';
+            break;
+        default:
+            kinds += '?';
+        }
+    }
+    return kinds;
+}
+
+// The kinds a workout's FIT file must hold: its identity and the timer
+// started, the records with a stop and a start before the first sample after
+// each pause, the laps, the session and the activity.
+std::string expected_kinds(const workout& source)
+{
+    std::string kinds = "ie";
+    std::size_t sample = 0;
+    for (const workout_pause& pause : source.pauses()) {
+        kinds.append(pause.first_sample_after - sample, 'r');
+        kinds += "ee";
+        sample = pause.first_sample_after;
+    }
+    kinds.append(source.sample_count() - sample, 'r');
+    kinds.append(source.laps().size(), 'l');
+    return kinds + "sa";
+}
+
+void check_fit(const std::string& fit, const workout& source)
+{
+    fit_read_file file;
+    if (!read_fit(fit, file).empty())
+        fuzz::fail("the FIT file does not read back whole with sound CRCs");
+    if (kinds_of(file) != expected_kinds(source))
+        fuzz::fail("the FIT file does not hold its messages in order, or holds others");
+}
+
 std::string written_in(export_format format, const workout& source, unsigned threads)
 {
     std::string written;
     text_sink sink(written);
     output_buffer out(sink, 1 << 16);
-    if (make_workout_writer(format, source, threads)->write(out) < 0)
+    const std::unique_ptr<workout_writer> writer = make_workout_writer(format, source, threads);
+    if (writer->write(out) < 0)
         fuzz::fail("a writer counts fewer than no values left out");
+    if (!writer->wrote_whole_workout())
+        fuzz::fail("a workout of a few samples was not written whole");
     if (!out.flush())
         fuzz::fail("writing into memory failed");
     return written;
@@ -273,6 +338,9 @@ void write_in(export_format format, const recording& joined, const std::vector<j
     switch (format) {
     case export_format::csv:
         check_csv(written, source);
+        break;
+    case export_format::fit:
+        check_fit(written, source);
         break;
     case export_format::tcx:
         check_tcx(written, source);
@@ -295,7 +363,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     recording joined;
     const std::vector<joined_part> parts = join_recordings(inputs, joined, said);
     smooth_joined_power(joined, window, said);
-    for (const export_format format : {export_format::csv, export_format::tcx, export_format::svg})
+    for (const export_format format : {export_format::csv, export_format::fit, export_format::tcx, export_format::svg})
         write_in(format, joined, parts);
     return 0;
 }

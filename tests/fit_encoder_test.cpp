@@ -198,6 +198,24 @@ TEST(fit_crc, agrees_with_the_crc_bit_by_bit_for_every_length_and_every_split)
     }
 }
 
+TEST(fit_crc, of_two_pieces_follows_from_theirs_for_every_split)
+{
+    std::string text;
+    for (int i = 0; i < 300; ++i)
+        text += static_cast<char>(i * 53 + 7);
+    const auto* data = reinterpret_cast<const unsigned char*>(text.data());
+    const std::uint16_t whole = fit_crc(0, data, text.size());
+    for (std::size_t split = 0; split <= text.size(); ++split) {
+        const std::uint16_t first = fit_crc(0, data, split);
+        const std::uint16_t second = fit_crc(0, data + split, text.size() - split);
+        ASSERT_EQ(fit_crc_combined(first, second, text.size() - split), whole) << "split " << split;
+    }
+    // A piece of zero bytes has the CRC 0, and moves the CRC before it on.
+    const std::string zeros(100000, '\0');
+    const auto* zero_data = reinterpret_cast<const unsigned char*>(zeros.data());
+    EXPECT_EQ(fit_crc_combined(0xBB3D, 0, zeros.size()), fit_crc(0xBB3D, zero_data, zeros.size()));
+}
+
 struct size_case {
     const char* what;
     fit_layout layout;
@@ -302,6 +320,62 @@ TEST_F(fit_encoder_test, write_counts_the_values_that_cannot_be_held_and_stores_
     EXPECT_EQ(fit_messages_text(file),
         "20: 3=255 4=255 6=65535 7=65535 73=70000\n"
         "20: 3=254 4=0 6=65534 7=0 73=70000\n");
+}
+
+TEST_F(fit_encoder_test, a_narrower_field_beside_a_wider_one_leaves_out_without_counting)
+{
+    fit_layout record(fit_record::message);
+    record.add(fit_record::enhanced_speed);
+    record.add_narrower(fit_record::speed);
+    record.add(fit_record::enhanced_altitude);
+    record.add_narrower(fit_record::altitude);
+    ASSERT_TRUE(encoder.begin(record.definition_size() + 3 * record.data_size()));
+    encoder.define(0, record);
+    // Held by both; held by the wider fields alone; held by neither, and
+    // counted once each.
+    const double both[] = {20, 20, 100, 100};
+    const double wider[] = {70, 70, 13000, 13000};
+    const double neither[] = {-1, -1, -501, -501};
+    EXPECT_EQ(encoder.write(0, both), 0);
+    EXPECT_EQ(encoder.write(0, wider), 0);
+    EXPECT_EQ(encoder.write(0, neither), 2);
+    EXPECT_TRUE(encoder.finish());
+    fit_read_file file;
+    ASSERT_EQ(read_fit(bytes(), file), "");
+    EXPECT_EQ(fit_messages_text(file),
+        "20: 2=3000 6=20000 73=20000 78=3000\n"
+        "20: 2=65535 6=65535 73=70000 78=67500\n"
+        "20: 2=65535 6=65535 73=4294967295 78=4294967295\n");
+}
+
+TEST_F(fit_encoder_test, messages_written_with_their_own_crc_give_the_same_file)
+{
+    const fit_layout record = layout_of(fit_record::message, {fit_record::timestamp, fit_record::heart_rate});
+    const double samples[][2] = {{1000, 120}, {1001, 121}, {1002, 122}};
+    std::vector<unsigned char> block(3 * record.data_size());
+    for (int i = 0; i < 3; ++i)
+        fit_encode_data(record, 1, samples[i], block.data() + i * record.data_size());
+    std::string with_crc;
+    {
+        text_sink with_crc_sink(with_crc);
+        output_buffer with_crc_out(with_crc_sink, 4096);
+        fit_encoder with_crc_encoder(with_crc_out);
+        ASSERT_TRUE(with_crc_encoder.begin(record.definition_size() + block.size()));
+        with_crc_encoder.define(1, record);
+        with_crc_encoder.write_encoded(block.data(), record.data_size(), fit_crc(0, block.data(), record.data_size()));
+        const std::size_t rest = block.size() - record.data_size();
+        with_crc_encoder.write_encoded(
+            block.data() + record.data_size(), rest, fit_crc(0, block.data() + record.data_size(), rest));
+        EXPECT_TRUE(with_crc_encoder.finish());
+        ASSERT_TRUE(with_crc_out.flush());
+    }
+    ASSERT_TRUE(encoder.begin(record.definition_size() + block.size()));
+    encoder.define(1, record);
+    encoder.write_encoded(block.data(), block.size());
+    EXPECT_TRUE(encoder.finish());
+    EXPECT_EQ(with_crc, bytes());
+    fit_read_file file;
+    EXPECT_EQ(read_fit(with_crc, file), "");
 }
 
 TEST_F(fit_encoder_test, messages_encoded_apart_are_written_as_write_writes_them)

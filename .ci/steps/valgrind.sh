@@ -52,6 +52,9 @@ for threads in 1 3; do
     memcheck 0 b.hrm a.hrm /i3
     grep -q 'Interpolating power data (3 samples)' stdout.txt
     grep -q 'FILES MERGED HERE!' total.hrm
+    # The same join as a FIT activity, its records encoded on the threads.
+    memcheck 0 b.hrm a.hrm -o ride.fit
+    test -s ride.fit
 done
 unset PULSEMELD_THREADS
 

@@ -36,9 +36,10 @@ bool write_workout(export_format format, const recording& joined, const std::vec
     if (!source.series().described_by_smode)
         say_only_heart_rate(said);
     const std::unique_ptr<workout_writer> writer = make_workout_writer(format, source, thread_count);
-    return write_whole_file(path, file_content::bytes, said, [&](output_buffer& out) {
+    return write_whole_file(path, file_content::bytes, said, [&](output_buffer& out) -> std::string {
         const long long left_out = writer->write(out);
         if (left_out > 0)
             say_values_left_out(said, left_out, format_name(format));
+        return writer->wrote_whole_workout() ? "" : "the workout is longer than the format can hold";
     });
 }

@@ -26,15 +26,25 @@ public:
     template <typename formatter>
     void write(std::size_t count, formatter& format, output_buffer& out)
     {
+        auto to_out = [&out](const char* text, std::size_t size) { out.write(text, size); };
+        write(count, format, to_out);
+    }
+
+    // As above, but hands the blocks' texts in order to take(text, size), on
+    // the calling thread, for a writer that does more with them than copy
+    // them out (a checksum over the whole file, say).
+    template <typename formatter, typename taker>
+    void write(std::size_t count, formatter& format, taker& take)
+    {
         auto make = [this, &format](std::size_t block) {
             slot& text = slots[block % slots.size()];
             text.size = format(block, text.bytes.get());
         };
-        auto take = [this, &out](std::size_t block) {
+        auto hand_over = [this, &take](std::size_t block) {
             const slot& text = slots[block % slots.size()];
-            out.write(text.bytes.get(), text.size);
+            take(static_cast<const char*>(text.bytes.get()), text.size);
         };
-        work.perform(count, make, take);
+        work.perform(count, make, hand_over);
     }
 
 private:

@@ -14,6 +14,7 @@ constexpr named_format formats[] = {
     {".csv", "CSV", export_format::csv},
     {".tcx", "TCX", export_format::tcx},
     {".svg", "SVG", export_format::svg},
+    {".fit", "FIT", export_format::fit},
 };
 
 } // namespace

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-enum class export_format { csv, tcx, svg };
+enum class export_format { csv, fit, tcx, svg };
 
 // The format that the extension of path names in any letter case (".fit",
 // ".tcx", ".csv", ".svg"); none for any other name, which is written as HRM.

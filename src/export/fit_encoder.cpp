@@ -69,16 +69,6 @@ std::uint16_t crc_of_step(std::uint16_t crc, const unsigned char* data)
         ^ crc_table[1][data[6]] ^ crc_table[0][data[7]]);
 }
 
-// Rounds to nearest, halves away from zero. The part after the point is
-// exact in a double, so a value just below a half is never taken for one, and
-// no call to the maths library is made once per value.
-std::int64_t rounded(double scaled)
-{
-    const auto whole = static_cast<std::int64_t>(scaled);
-    const double rest = scaled - static_cast<double>(whole);
-    return whole + (rest >= 0.5 ? 1 : 0) - (rest <= -0.5 ? 1 : 0);
-}
-
 // Stores the low size bytes (1, 2 or 4) of bits at at, least significant
 // first; returns the place after them. A store per size instead of a loop per
 // byte.
@@ -101,10 +91,38 @@ unsigned char* put_value(unsigned char* at, std::uint32_t bits, std::size_t size
     }
 }
 
-std::uint32_t low_bytes_mask(std::size_t size)
+// A linear map of the CRC's 16 bits: the image of each bit.
+using crc_map = std::array<std::uint16_t, 16>;
+
+constexpr std::uint16_t mapped(const crc_map& map, std::uint16_t crc)
 {
-    return size >= 4 ? 0xFFFFFFFFu : (1u << (8 * size)) - 1;
+    std::uint16_t image = 0;
+    for (int bit = 0; bit < 16; ++bit)
+        image = static_cast<std::uint16_t>(image ^ ((crc >> bit & 1) ? map[static_cast<std::size_t>(bit)] : 0));
+    return image;
 }
+
+// The CRC starts at 0 and is not inverted at the end, so the CRC of two
+// pieces is the first piece's CRC moved on by as many zero bytes as the
+// second holds, plus the second's CRC. Moving on by 2^k zero bytes is a
+// linear map, kept for every k that a size can have.
+using crc_zero_maps = std::array<crc_map, 64>;
+
+constexpr crc_zero_maps make_crc_zero_maps()
+{
+    crc_zero_maps maps{};
+    for (int bit = 0; bit < 16; ++bit) {
+        const unsigned crc = 1u << bit;
+        maps[0][static_cast<std::size_t>(bit)] = static_cast<std::uint16_t>((crc >> 8) ^ crc_table[0][crc & 0xFF]);
+    }
+    for (std::size_t k = 1; k < maps.size(); ++k) {
+        for (std::size_t bit = 0; bit < 16; ++bit)
+            maps[k][bit] = mapped(maps[k - 1], mapped(maps[k - 1], static_cast<std::uint16_t>(1u << bit)));
+    }
+    return maps;
+}
+
+constexpr crc_zero_maps crc_zero_map = make_crc_zero_maps();
 
 } // namespace
 
@@ -113,8 +131,18 @@ void fit_layout::add(const fit_field& field)
     assert(count < most_fit_fields);
     if (count == most_fit_fields)
         return;
+    encodings[static_cast<std::size_t>(count)] = fit_encoding_of(field);
     fields[static_cast<std::size_t>(count++)] = field;
     value_bytes += field.type.size;
+}
+
+void fit_layout::add_narrower(const fit_field& field)
+{
+    assert(count > 0 && fields[static_cast<std::size_t>(count - 1)].scale == field.scale
+        && fields[static_cast<std::size_t>(count - 1)].offset == field.offset);
+    add(field);
+    if (count > 1)
+        encodings[static_cast<std::size_t>(count - 1)].narrower = true;
 }
 
 std::size_t fit_layout::definition_size() const
@@ -129,18 +157,12 @@ std::size_t fit_layout::data_size() const
 
 fit_raw_value fit_encode(const fit_field& field, double value)
 {
-    const fit_base_type& type = field.type;
-    if (std::isnan(value))
-        return {type.invalid, false};
-    // A value far out of range, or infinite, is turned away before it is
-    // converted to an integer that could not hold it.
-    const double scaled = (value - field.offset) * field.scale;
-    if (!(scaled > static_cast<double>(type.lowest) - 1 && scaled < static_cast<double>(type.highest) + 1))
-        return {type.invalid, true};
-    const std::int64_t whole = rounded(scaled);
-    if (whole < type.lowest || whole > type.highest)
-        return {type.invalid, true};
-    return {static_cast<std::uint32_t>(whole) & low_bytes_mask(type.size), false};
+    unsigned char bytes[longest_value] = {};
+    int cannot_be_held = 0;
+    fit_put_scaled(fit_encoding_of(field), fit_scaled(field, value), bytes, cannot_be_held);
+    const std::uint32_t bits = bytes[0] | static_cast<std::uint32_t>(bytes[1]) << 8
+        | static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+    return {bits, cannot_be_held > 0};
 }
 
 std::uint16_t fit_crc(std::uint16_t crc, const unsigned char* data, std::size_t size)
@@ -150,6 +172,16 @@ std::uint16_t fit_crc(std::uint16_t crc, const unsigned char* data, std::size_t 
     for (; size > 0; --size)
         crc = crc_of_byte(crc, *data++);
     return crc;
+}
+
+std::uint16_t fit_crc_combined(std::uint16_t first, std::uint16_t second, std::uint64_t second_size)
+{
+    std::uint16_t crc = first;
+    for (std::size_t k = 0; second_size != 0; ++k, second_size >>= 1) {
+        if (second_size & 1)
+            crc = mapped(crc_zero_map[k], crc);
+    }
+    return static_cast<std::uint16_t>(crc ^ second);
 }
 
 bool fit_encoder::begin(std::uint64_t data_size)
@@ -191,18 +223,18 @@ void fit_encoder::define(int local_type, const fit_layout& layout)
     defined_types |= 1u << local_type;
 }
 
-// The hot path: one call per sample, with nothing but the message's own
-// bytes written, so that threads can share the work.
+// A narrower field stores the value of the wider field before it.
 int fit_encode_data(const fit_layout& layout, int local_type, const double* values, unsigned char* message)
 {
     unsigned char* at = message;
     *at++ = static_cast<unsigned char>(local_type);
     int cannot_be_held = 0;
+    std::int64_t scaled = fit_absent;
     for (int i = 0; i < layout.field_count(); ++i) {
-        const fit_field& field = layout.field(i);
-        const fit_raw_value raw = fit_encode(field, values[i]);
-        cannot_be_held += raw.cannot_be_held ? 1 : 0;
-        at = put_value(at, raw.bits, field.type.size);
+        const fit_field_encoding& field = layout.encoding(i);
+        if (!field.narrower)
+            scaled = fit_scaled(layout.field(i), values[i]);
+        at = fit_put_scaled(field, scaled, at, cannot_be_held);
     }
     return cannot_be_held;
 }
@@ -220,6 +252,13 @@ int fit_encoder::write(int local_type, const double* values)
 void fit_encoder::write_encoded(const unsigned char* messages, std::size_t size)
 {
     put(messages, size);
+}
+
+void fit_encoder::write_encoded(const unsigned char* messages, std::size_t size, std::uint16_t messages_crc)
+{
+    crc = fit_crc_combined(crc, messages_crc, size);
+    written += size;
+    out.write(reinterpret_cast<const char*>(messages), size);
 }
 
 bool fit_encoder::finish()

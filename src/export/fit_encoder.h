@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -27,6 +28,76 @@ constexpr int most_fit_fields = 32;
 // counted as a value that cannot be held.
 constexpr double fit_no_value = std::numeric_limits<double>::quiet_NaN();
 
+// A value at its field's scale and offset, rounded, as fit_put_scaled takes
+// it: fit_absent for no value, fit_beyond for one beyond every field.
+constexpr std::int64_t fit_absent = std::numeric_limits<std::int64_t>::min();
+constexpr std::int64_t fit_beyond = std::numeric_limits<std::int64_t>::max();
+
+// The value at the field's scale and offset, (value - offset) * scale,
+// rounded to nearest, halves away from zero: fit_absent for fit_no_value,
+// fit_beyond for a value far beyond every base type, or infinite. The part
+// after the point is exact in a double, so a value just below a half is
+// never taken for one, and no call to the maths library is made once per
+// value.
+inline std::int64_t fit_scaled(const fit_field& field, double value)
+{
+    // Beyond 2^40 no type holds a value; such a value, NaN among them, is
+    // told apart before it is converted to an integer that could not hold it.
+    constexpr double far = 1099511627776.0;
+    const double scaled = (value - field.offset) * field.scale;
+    if (!(scaled > -far && scaled < far))
+        return std::isnan(value) ? fit_absent : fit_beyond;
+    const auto whole = static_cast<std::int64_t>(scaled);
+    const double rest = scaled - static_cast<double>(whole);
+    return whole + (rest >= 0.5 ? 1 : 0) - (rest <= -0.5 ? 1 : 0);
+}
+
+// What storing a scaled value in a field takes.
+struct fit_field_encoding {
+    std::int64_t lowest;
+    // highest - lowest, so that one comparison tells whether it holds a
+    // value.
+    std::uint64_t span;
+    std::uint32_t invalid;
+    // The bits that a raw value of its size keeps.
+    std::uint32_t mask;
+    std::uint8_t size;
+    // It carries the value of a wider field before it (see add_narrower),
+    // which counts that value where neither holds it.
+    bool narrower;
+};
+
+// The encoding of a field. Where the field is a constant, the compiler
+// works it out, and compiles each fit_put_scaled for that field alone.
+constexpr fit_field_encoding fit_encoding_of(const fit_field& field, bool narrower = false)
+{
+    const fit_base_type& type = field.type;
+    return {type.lowest, static_cast<std::uint64_t>(type.highest - type.lowest), type.invalid,
+        type.size >= 4 ? 0xFFFFFFFFu : (1u << (8 * type.size)) - 1, type.size, narrower};
+}
+
+// Stores a value at its field's scale and offset as the field's raw bytes,
+// least significant first, or the field's invalid value where it cannot hold
+// the value; returns the place after them. Adds 1 to cannot_be_held for a
+// value that is there and not held, unless the field is a narrower one. It
+// runs once for nearly every value of a file, so it is inline.
+inline unsigned char* fit_put_scaled(
+    const fit_field_encoding& field, std::int64_t scaled, unsigned char* at, int& cannot_be_held)
+{
+    // A value below lowest wraps around to beyond the span.
+    const bool held = static_cast<std::uint64_t>(scaled) - static_cast<std::uint64_t>(field.lowest) <= field.span;
+    cannot_be_held += !held && !field.narrower && scaled != fit_absent ? 1 : 0;
+    const std::uint32_t bits = held ? static_cast<std::uint32_t>(scaled) & field.mask : field.invalid;
+    at[0] = static_cast<unsigned char>(bits);
+    if (field.size >= 2)
+        at[1] = static_cast<unsigned char>(bits >> 8);
+    if (field.size >= 4) {
+        at[2] = static_cast<unsigned char>(bits >> 16);
+        at[3] = static_cast<unsigned char>(bits >> 24);
+    }
+    return at + field.size;
+}
+
 // The fields of one kind of message, in the order in which their values are
 // given and written.
 class fit_layout {
@@ -37,10 +108,18 @@ public:
     // Adds a field after those already there; a layout holds at most
     // most_fit_fields.
     void add(const fit_field& field);
+    // Adds a field that carries the value of the field before it in a
+    // narrower type, at the same scale and offset (speed after
+    // enhanced_speed). It holds that value where it can, and is invalid
+    // otherwise without being counted, since the wider field holds the value
+    // or counts it. Its own value in a message is not read: the wider
+    // field's is stored once more.
+    void add_narrower(const fit_field& field);
 
     std::uint16_t global_message() const { return message; }
     int field_count() const { return count; }
     const fit_field& field(int index) const { return fields[static_cast<std::size_t>(index)]; }
+    const fit_field_encoding& encoding(int index) const { return encodings[static_cast<std::size_t>(index)]; }
 
     // The bytes of the definition message that announces this layout.
     std::size_t definition_size() const;
@@ -52,6 +131,7 @@ private:
     int count = 0;
     std::size_t value_bytes = 0;
     std::array<fit_field, most_fit_fields> fields{};
+    std::array<fit_field_encoding, most_fit_fields> encodings{};
 };
 
 // A value as its field stores it.
@@ -70,10 +150,16 @@ fit_raw_value fit_encode(const fit_field& field, double value);
 // in its order, into message, which has room for layout.data_size() bytes.
 // Returns how many of the values cannot be held. It touches nothing else, so
 // threads can encode messages side by side for fit_encoder::write_encoded.
+// (A writer of many messages whose fields it names as constants can encode
+// them faster, a fit_put_scaled a field.)
 int fit_encode_data(const fit_layout& layout, int local_type, const double* values, unsigned char* message);
 
 // The FIT CRC of size bytes, continued from crc (0 before the first byte).
 std::uint16_t fit_crc(std::uint16_t crc, const unsigned char* data, std::size_t size);
+// The FIT CRC of two pieces of data one after the other, from the CRC of the
+// first and that of the second, of second_size bytes, each taken from 0, so
+// that threads can take the CRCs of pieces apart.
+std::uint16_t fit_crc_combined(std::uint16_t first, std::uint16_t second, std::uint64_t second_size);
 
 class fit_encoder {
 public:
@@ -93,9 +179,12 @@ public:
     // per field of its layout, in that order. Returns how many of the values
     // cannot be held.
     int write(int local_type, const double* values);
-    // Writes data messages that fit_encode_data encoded, in order, for local
-    // types defined here with the same layouts.
+    // Writes data messages encoded apart (by fit_encode_data, say), in
+    // order, for local types defined here with the same layouts.
     void write_encoded(const unsigned char* messages, std::size_t size);
+    // The same, with the messages' own CRC (taken from 0) given, so that the
+    // file CRC need not read them again.
+    void write_encoded(const unsigned char* messages, std::size_t size, std::uint16_t messages_crc);
     // Writes the file CRC. Returns false when the messages written since
     // begin do not add up to the size it announced, so the file is broken.
     bool finish();

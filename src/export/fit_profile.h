@@ -49,6 +49,9 @@ constexpr std::uint16_t fit_profile_version = 2100;
 // Times are whole seconds since 1989-12-31T00:00:00Z, the FIT epoch, here in
 // seconds since the Unix epoch.
 constexpr std::int64_t fit_epoch_unix_seconds = 631065600;
+// A smaller time value is no date: it counts the seconds since the device
+// was switched on. So no date before 1998-07-03T21:24:16Z can be written.
+constexpr std::int64_t fit_first_date = 0x10000000;
 
 // Identifies the file: what it holds, who made it and when.
 namespace fit_file_id {

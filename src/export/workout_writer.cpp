@@ -1,6 +1,7 @@
 #include "workout_writer.h"
 
 #include "csv_writer.h"
+#include "fit_writer.h"
 #include "svg_writer.h"
 #include "tcx_writer.h"
 
@@ -13,6 +14,8 @@ std::unique_ptr<workout_writer> make_workout_writer(export_format format, const 
         return make_tcx_writer(source, thread_count);
     case export_format::svg:
         return make_svg_writer(source, thread_count);
+    case export_format::fit:
+        return make_fit_writer(source, thread_count);
     }
     return nullptr;
 }

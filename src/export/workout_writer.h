@@ -13,6 +13,9 @@ public:
     // Writes the whole workout into out. Returns how many values the format
     // cannot hold; those are left out of their samples.
     virtual long long write(output_buffer& out) = 0;
+    // False when the last write could not put the whole workout into out,
+    // since the format cannot hold that much: out then holds no file to keep.
+    virtual bool wrote_whole_workout() const { return true; }
 };
 
 // A writer of the workout, which must outlive it, in the format. Every
