@@ -108,6 +108,8 @@ TEST(export_format, follows_the_extension_in_any_letter_case)
         {"ride.csv", export_format::csv},
         {"ride.CSV", export_format::csv},
         {"join.sVg", export_format::svg},
+        {"ride.fit", export_format::fit},
+        {"ride.FIT", export_format::fit},
         {"ride", std::nullopt},
         {"ride.csv.hrm", std::nullopt},
         {"ride.csvs", std::nullopt},
