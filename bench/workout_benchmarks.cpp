@@ -80,16 +80,19 @@ workout_options in_utc()
     return options;
 }
 
+// Its pass over the samples on one thread, or on as many as a run would use.
 void build_workout(benchmark::State& state)
 {
     const big_join& join = the_join();
+    workout_options options = in_utc();
+    options.threads = state.range(0) == 0 ? 1 : worker_threads();
     for (auto _ : state) {
-        const workout w(join.joined, join.parts, in_utc());
+        const workout w(join.joined, join.parts, options);
         benchmark::DoNotOptimize(w.session().distance);
     }
     state.SetItemsProcessed(state.iterations() * all_samples);
 }
-BENCHMARK(build_workout)->Unit(benchmark::kMillisecond);
+BENCHMARK(build_workout)->ArgName("threads")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void walk_workout(benchmark::State& state)
 {
