@@ -171,15 +171,12 @@ long long workout::speed_sum_before(std::size_t index) const
     const std::size_t block = std::min(index / distance_block, block_speed_sums.size() - 1);
     long long sum = block_speed_sums[block];
     std::size_t at = block * distance_block;
-    int values[series_reader::row_slots] = {};
     for (std::size_t r = range_holding(at); at < index; ++r) {
         const sample_list::row_range& range = row_ranges[r];
         const std::size_t first_row = at - range_starts[r];
         const std::size_t rows = std::min(range.size() - first_row, index - at);
-        for (std::size_t row = first_row; row < first_row + rows; ++row) {
-            range.get(row, values);
-            sum += std::max(reader.raw_speed(values), 0);
-        }
+        range.visit(
+            first_row, first_row + rows, [&](const auto* values) { sum += std::max(reader.raw_speed(values), 0); });
         at += rows;
     }
     return sum;

@@ -33,9 +33,7 @@ void figure_sums::add_rows(
     int highest_cadence = cadence_max;
     long long powers = 0;
     int highest_power = power_max;
-    int values[series_reader::row_slots] = {};
-    for (std::size_t row = first_row; row < end_row; ++row) {
-        rows.get(row, values);
+    rows.visit(first_row, end_row, [&](const auto* values) {
         const int heart_rate = columns.heart_rate(values);
         const bool reading = heart_rate > 0;
         heart_rates += reading ? heart_rate : 0;
@@ -50,7 +48,7 @@ void figure_sums::add_rows(
         const int power = columns.power(values);
         powers += power;
         highest_power = std::max(highest_power, power);
-    }
+    });
     samples += static_cast<long long>(end_row - first_row);
     heart_rate_sum += heart_rates;
     heart_rate_readings += readings;
