@@ -539,7 +539,7 @@ row varied_row(int i)
     return {i % 7 == 0 ? 0 : 100 + i % 80, i * 37 % 500 - 50, i % 120, i % 5003 == 0 ? 70000 + i % 9 : i * 13 % 700};
 }
 
-TEST(workout_figures, the_same_summed_on_one_thread_or_on_several)
+TEST(workout_figures, the_same_summed_on_one_thread_or_on_several_and_distances_without_the_rest)
 {
     // Two long parts with a pause, over several stretches that threads sum
     // apart: laps cross their borders, end exactly on one, and one is empty.
@@ -605,11 +605,27 @@ TEST(workout_figures, the_same_summed_on_one_thread_or_on_several)
     EXPECT_EQ(shared.session().speed_average, alone.session().speed_average);
     EXPECT_EQ(shared.session().power_max, 70008);
 
+    // Without the figures of values, the speeds alone are summed: the same
+    // distances, and no heart rate.
+    options.value_figures = false;
+    const workout speeds_only(built.joined, built.parts, options);
+    ASSERT_EQ(speeds_only.laps().size(), alone.laps().size());
+    for (std::size_t i = 0; i < alone.laps().size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(speeds_only.laps()[i].figures.distance, alone.laps()[i].figures.distance);
+        EXPECT_EQ(speeds_only.laps()[i].figures.elapsed, alone.laps()[i].figures.elapsed);
+        EXPECT_FALSE(speeds_only.laps()[i].figures.has_heart_rate);
+        EXPECT_EQ(speeds_only.laps()[i].figures.power_max, 0);
+        EXPECT_EQ(speeds_only.laps()[i].figures.speed_max, 0);
+    }
+    EXPECT_EQ(speeds_only.session().distance, alone.session().distance);
+
     // A cursor starts from the speed sums kept for each block.
     const std::vector<workout_sample> walked = samples_of(alone);
     for (std::size_t start : {8191u, 8192u, 131071u, 131072u, 131073u, 199999u, 200000u, 262144u, 349999u}) {
         SCOPED_TRACE(start);
         EXPECT_EQ(workout_cursor(shared, start).sample().distance, walked[start].distance);
+        EXPECT_EQ(workout_cursor(speeds_only, start).sample().distance, walked[start].distance);
     }
 }
 

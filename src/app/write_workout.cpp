@@ -16,6 +16,7 @@ workout_options options_for(export_format format, const workout_choices& chosen,
 {
     workout_options options;
     options.threads = thread_count;
+    options.value_figures = has_value_figures(format);
     if (!holds_real_times(format))
         options.zone = time_zone::fixed_offset(0);
     else if (chosen.utc_offset_minutes)

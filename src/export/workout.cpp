@@ -10,6 +10,7 @@ workout::workout(
     , joined_parts(parts)
     , zone(options.zone)
     , kind(sport_of(joined_recording, options.chosen_sport))
+    , value_figures(options.value_figures)
     , reader(joined_recording)
     , line(joined_recording, parts, options.zone)
 {
@@ -115,7 +116,10 @@ void workout::add_samples(std::size_t first, std::size_t end, figure_sums& sums)
     for (std::size_t r = range_holding(first); first < end; ++r) {
         const std::size_t first_row = first - range_starts[r];
         const std::size_t end_row = std::min(row_ranges[r].size(), end - range_starts[r]);
-        sums.add_rows(row_ranges[r], first_row, end_row, reader);
+        if (value_figures)
+            sums.add_rows(row_ranges[r], first_row, end_row, reader);
+        else
+            sums.add_speeds(row_ranges[r], first_row, end_row, reader);
         first = range_starts[r] + end_row;
     }
 }
@@ -127,16 +131,21 @@ void workout::set_laps(const std::vector<lap_span>& spans, const std::vector<fig
         workout_lap lap;
         lap.table_lap = spans[i].table_lap;
         lap.ends_at = spans[i].ends_at;
-        lap.figures = value_figures_of(sums[i], reader, interval());
+        lap.figures = figures_of(sums[i]);
         lap.figures.first_sample = spans[i].first_sample;
         lap.figures.end_sample = spans[i].end_sample;
         place_figures(lap.figures);
         workout_laps.push_back(lap);
         all.add(sums[i]);
     }
-    session_figures = value_figures_of(all, reader, interval());
+    session_figures = figures_of(all);
     session_figures.end_sample = sample_count();
     place_figures(session_figures);
+}
+
+workout_figures workout::figures_of(const figure_sums& sums) const
+{
+    return value_figures ? value_figures_of(sums, reader, interval()) : distance_figures_of(sums, reader, interval());
 }
 
 // The timer stops at the last sample before a pause and starts again at the

@@ -30,6 +30,10 @@ struct workout_options {
     std::optional<::sport> chosen_sport;
     // The threads that the pass over the samples may share.
     unsigned threads = 1;
+    // False for a writer that writes no figures of laps or of the session
+    // but their times and distances: the pass over the samples then sums
+    // only the speeds, and their other figures stay at 0.
+    bool value_figures = true;
 };
 
 struct workout_lap {
@@ -102,6 +106,7 @@ private:
     // Adds the samples first to end (one past the last) to sums.
     void add_samples(std::size_t first, std::size_t end, figure_sums& sums) const;
     void set_laps(const std::vector<lap_span>& spans, const std::vector<figure_sums>& sums);
+    workout_figures figures_of(const figure_sums& sums) const;
     void place_figures(workout_figures& figures) const;
     // The sum of the speeds (in the joined units, those below 0 as 0) of the
     // samples before index.
@@ -112,6 +117,7 @@ private:
     const std::vector<joined_part>& joined_parts;
     time_zone zone;
     ::sport kind;
+    bool value_figures;
     series_reader reader;
     timeline line;
     std::vector<workout_lap> workout_laps;

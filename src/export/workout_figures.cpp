@@ -61,6 +61,16 @@ void figure_sums::add_rows(
     power_max = highest_power;
 }
 
+void figure_sums::add_speeds(
+    const sample_list::row_range& rows, std::size_t first_row, std::size_t end_row, const series_reader& reader)
+{
+    const series_reader columns = reader;
+    long long speeds = 0;
+    rows.visit(first_row, end_row, [&](const auto* values) { speeds += std::max(columns.raw_speed(values), 0); });
+    samples += static_cast<long long>(end_row - first_row);
+    speed_sum += speeds;
+}
+
 void figure_sums::add(const figure_sums& other)
 {
     samples += other.samples;
@@ -92,5 +102,12 @@ workout_figures value_figures_of(const figure_sums& sums, const series_reader& r
     figures.cadence_max = sums.cadence_max;
     figures.power_average = average_of(sums.power_sum, sums.samples);
     figures.power_max = sums.power_max;
+    return figures;
+}
+
+workout_figures distance_figures_of(const figure_sums& sums, const series_reader& reader, int interval)
+{
+    workout_figures figures;
+    figures.distance = reader.metres_covered(sums.speed_sum, interval);
     return figures;
 }
