@@ -24,6 +24,7 @@
 #include "hrm_reader.h"
 #include "int_text.h"
 #include "join.h"
+#include "join_input.h"
 #include "join_order.h"
 #include "output_buffer.h"
 #include "round_trip.h"
@@ -34,33 +35,10 @@ namespace {
 
 console said;
 
-constexpr std::size_t max_parts = 4;
-const char part_mark[] = "\n---\n";
 // A few bytes of samples at an hour each, in a join at a second, become
 // millions of samples: the same code as a few, only slower.
 constexpr std::uint64_t most_joined_samples = std::uint64_t{1} << 20;
 constexpr std::size_t largest_picture = 500 * 1000;
-
-recording_list read_parts(const std::string& input, int& window)
-{
-    const std::size_t first_line_end = std::min(input.find('\n'), input.size());
-    window = read_int(input.substr(0, first_line_end).c_str());
-    recording_list records;
-    std::size_t mark = input.find(part_mark, first_line_end);
-    while (mark != std::string::npos && records.size() < max_parts) {
-        const std::size_t start = mark + sizeof part_mark - 1;
-        const std::size_t next = input.find(part_mark, start);
-        auto record = std::make_unique<recording>();
-        record->path = "part&<" + std::to_string(records.size() + 1) + ">.hrm";
-        read_hrm_text(
-            input.substr(start, next == std::string::npos ? std::string::npos : next - start + 1), *record, said);
-        records.push_back(std::move(record));
-        mark = next;
-    }
-    records.erase(std::remove_if(records.begin(), records.end(), [](const auto& r) { return !holds_recording(*r); }),
-        records.end());
-    return in_join_order(std::move(records));
-}
 
 bool is_time_between_samples(int interval)
 {
@@ -356,7 +334,8 @@ void write_in(export_format format, const recording& joined, const std::vector<j
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     int window = 0;
-    recording_list inputs = read_parts(std::string(reinterpret_cast<const char*>(data), size), window);
+    recording_list inputs =
+        fuzz::read_parts(std::string(reinterpret_cast<const char*>(data), size), "part&<>\"", window, said);
     if (inputs.empty() || joined_samples_at_most(inputs) > most_joined_samples)
         return 0;
     said.clear();

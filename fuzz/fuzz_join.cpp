@@ -29,6 +29,7 @@
 #include "hrm_writer.h"
 #include "int_text.h"
 #include "join.h"
+#include "join_input.h"
 #include "join_order.h"
 #include "round_trip.h"
 #include "unit_conversion.h"
@@ -40,8 +41,6 @@ namespace {
 // has grown.
 console said;
 
-constexpr std::size_t max_parts = 4;
-const char part_mark[] = "\n---\n";
 const char join_marker[] = "FILES MERGED HERE!";
 
 using row = std::array<int, sample_columns>;
@@ -83,30 +82,6 @@ part facts_of(const recording& record)
     std::copy(std::begin(record.trip), std::end(record.trip), facts.trip);
     facts.has_trip = std::any_of(std::begin(facts.trip), std::end(facts.trip), [](int v) { return v != 0; });
     return facts;
-}
-
-// Reads the parts of the input into records and keeps, in join order, those
-// that hold a recording; window gets the smoothing window.
-recording_list read_parts(const std::string& input, int& window)
-{
-    const std::size_t first_line_end = std::min(input.find('\n'), input.size());
-    window = read_int(input.substr(0, first_line_end).c_str());
-    recording_list records;
-    std::size_t mark = input.find(part_mark, first_line_end);
-    while (mark != std::string::npos && records.size() < max_parts) {
-        const std::size_t start = mark + sizeof part_mark - 1;
-        const std::size_t next = input.find(part_mark, start);
-        auto record = std::make_unique<recording>();
-        const std::string name = "part" + std::to_string(records.size() + 1) + ".hrm";
-        record->path = name;
-        read_hrm_text(
-            input.substr(start, next == std::string::npos ? std::string::npos : next - start + 1), *record, said);
-        records.push_back(std::move(record));
-        mark = next;
-    }
-    records.erase(std::remove_if(records.begin(), records.end(), [](const auto& r) { return !holds_recording(*r); }),
-        records.end());
-    return in_join_order(std::move(records));
 }
 
 // ---------------------------------------------------------------------------
@@ -588,7 +563,8 @@ void check_written_result(const recording& result)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     int window = 0;
-    recording_list inputs = read_parts(std::string(reinterpret_cast<const char*>(data), size), window);
+    recording_list inputs =
+        fuzz::read_parts(std::string(reinterpret_cast<const char*>(data), size), "part", window, said);
     if (inputs.size() < 2)
         return 0;
     std::vector<part> as_read;

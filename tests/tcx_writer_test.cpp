@@ -205,7 +205,7 @@ TEST(tcx_lap, gives_its_figures_heart_rate_only_with_readings_and_no_track_witho
     EXPECT_EQ(text.substr(text.size() - last_lap_end.size()), last_lap_end);
 }
 
-// Two parts 10:00:00 to 10:00:10 and 10:05:00 to 10:05:05, 5 s apart.
+// Two parts, from 10:00:00 to 10:00:10 and from 10:05:00 to 10:05:05, 5 s apart.
 TEST(tcx_track, a_new_track_starts_after_a_pause_and_nowhere_else)
 {
     struct pause_case {

@@ -9,10 +9,11 @@ void say_help(console& said, std::string_view version)
     said.say("\n\nUsage: \"Pulsemeld <filespec1> <filespec2> [...] [/i<x>]\"");
     said.say("\n\n/i<x>  interpolate power data (with <x> = number of samples)");
     said.say("\n-o <name>  write the merged data to <name> instead of \"total.hrm\"");
+    said.say("\n-o <name>.fit|.tcx|.csv|.svg  write the workout as FIT, TCX, CSV or a picture");
     said.say("\n--units <metric|imperial>  write the merged data in these units");
     said.say("\n--interval <seconds>  write the merged data at this sample interval");
-    said.say("\n--utc-offset <+HH:MM|-HH:MM>  the recordings' clock against UTC, for other output formats");
-    said.say("\n--sport <cycling|running|other>  the sport, for other output formats");
+    said.say("\n--utc-offset <+HH:MM|-HH:MM>  the recordings' clock against UTC, for FIT, TCX and CSV");
+    said.say("\n--sport <cycling|running|other>  the sport, for FIT, TCX and CSV");
     said.say("\n-h, --help, /?  show this help");
     said.say("\n--version  show the version");
     said.say("\n\nWildcards (i.e. \"*.hrm\") are allowed.");

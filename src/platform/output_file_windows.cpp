@@ -122,11 +122,15 @@ void output_file::remove()
 // where the tool's line feeds become that.
 bool output_file::write(const char* data, std::size_t size)
 {
-    if (content == file_content::bytes)
-        return write_all(handle_of(handle), data, size);
+    std::string why_not;
+    if (content == file_content::bytes) {
+        if (write_all(handle_of(handle), data, size, why_not))
+            return true;
+        fail(why_not);
+        return false;
+    }
     char translated[1 << 16];
     std::size_t used = 0;
-    std::string why_not;
     for (std::size_t i = 0; i < size; ++i) {
         if (used + 2 > sizeof translated) {
             if (!write_all(handle_of(handle), translated, used, why_not)) {

@@ -10,25 +10,13 @@ Usage: check_csv.py PULSEMELD FOLDER   (exit 0 when every value agrees)
 import csv
 import datetime
 import os
-import subprocess
 import sys
 
 import joined_values as jv
 
-# The clock the recordings were made on: one hour east of UTC, all year.
-ZONE = "CET-1"
-OFFSET_SECONDS = 3600
-
-
-def run(pulsemeld, folder, output):
-    env = dict(os.environ, TZ=ZONE)
-    result = subprocess.run([pulsemeld, "*.hrm", "-o", output], cwd=folder, env=env, capture_output=True, text=True)
-    if result.returncode != 0:
-        sys.exit("check_csv: %s: pulsemeld -o %s ended with %d:\n%s" % (folder, output, result.returncode, result.stdout))
-
 
 def local_time(utc_seconds):
-    moment = datetime.datetime.fromtimestamp(utc_seconds, datetime.timezone(datetime.timedelta(seconds=OFFSET_SECONDS)))
+    moment = datetime.datetime.fromtimestamp(utc_seconds, datetime.timezone(datetime.timedelta(seconds=jv.OFFSET_SECONDS)))
     return moment.isoformat()
 
 
@@ -39,7 +27,7 @@ def text_of(value, decimals):
 def check(folder, rows, header):
     inputs = [path for path in jv.hrm_files(folder) if os.path.basename(path) != "total.hrm"]
     samples = jv.expected_samples(jv.read_hrm(os.path.join(folder, "total.hrm")))
-    times, _ = jv.expected_times(inputs, OFFSET_SECONDS)
+    times, _ = jv.expected_times(inputs, jv.OFFSET_SECONDS)
     series = [kind for kind in ("speed", "cadence", "altitude", "power") if samples and samples[0][kind] is not None]
     expected_header = ["time", "elapsed_s", "lap", "heart_rate_bpm"] + [
         {"speed": "speed_kmh", "cadence": "cadence_rpm", "altitude": "altitude_m", "power": "power_w"}[kind]
@@ -85,8 +73,8 @@ def main():
     if len(sys.argv) != 3:
         sys.exit(__doc__)
     pulsemeld, folder = sys.argv[1], sys.argv[2]
-    run(pulsemeld, folder, "total.hrm")
-    run(pulsemeld, folder, "workout.csv")
+    jv.join(pulsemeld, folder, "total.hrm", "check_csv")
+    jv.join(pulsemeld, folder, "workout.csv", "check_csv")
     with open(os.path.join(folder, "workout.csv"), "rb") as f:
         raw = f.read()
     faults = []

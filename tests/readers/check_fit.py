@@ -18,9 +18,6 @@ import sys
 
 import joined_values as jv
 
-# The clock the recordings were made on: one hour east of UTC, all year.
-ZONE = "CET-1"
-OFFSET_SECONDS = 3600
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 # What a record's fields hold: the lowest and highest value, at the field's
@@ -33,14 +30,6 @@ SPEED = (0, 65.534)
 ENHANCED_ALTITUDE = (-500, 858993358.8)
 ALTITUDE = (-500, 12606.8)
 DISTANCE = (0, 42949672.94)
-
-
-def run(pulsemeld, folder, output):
-    env = dict(os.environ, TZ=ZONE)
-    result = subprocess.run([pulsemeld, "*.hrm", "-o", output], cwd=folder, env=env, capture_output=True, text=True)
-    if result.returncode != 0:
-        sys.exit("check_fit: %s: pulsemeld -o %s ended with %d:\n%s" % (folder, output, result.returncode, result.stdout))
-    return result.stdout
 
 
 def read(command, what):
@@ -83,7 +72,7 @@ class check:
         inputs = [path for path in jv.hrm_files(folder) if os.path.basename(path) not in ("total.hrm",)]
         self.total = jv.read_hrm(os.path.join(folder, "total.hrm"))
         self.samples = jv.expected_samples(self.total)
-        self.times, self.pauses = jv.expected_times(inputs, OFFSET_SECONDS)
+        self.times, self.pauses = jv.expected_times(inputs, jv.OFFSET_SECONDS)
         self.interval = jv.atoi(self.total["params"].get("Interval", "0"))
         self.faults = []
 
@@ -187,7 +176,7 @@ class check:
             self.fault("%d activities, not 1" % len(activities))
             return
         activity, end = activities[0], self.times[-1] + self.interval
-        wanted = {"num_sessions": 1, "timestamp": iso(end), "local_timestamp": iso(end + OFFSET_SECONDS),
+        wanted = {"num_sessions": 1, "timestamp": iso(end), "local_timestamp": iso(end + jv.OFFSET_SECONDS),
                   "total_timer_time": sessions[0].get("total_timer_time")}
         for key, value in wanted.items():
             if activity.get(key) != value:
@@ -228,8 +217,8 @@ def main():
     if len(sys.argv) != 3:
         sys.exit(__doc__)
     pulsemeld, folder = sys.argv[1], sys.argv[2]
-    run(pulsemeld, folder, "total.hrm")
-    run(pulsemeld, folder, "workout.fit")
+    jv.join(pulsemeld, folder, "total.hrm", "check_fit")
+    jv.join(pulsemeld, folder, "workout.fit", "check_fit")
     fit = os.path.join(folder, "workout.fit")
     checked = check(folder)
     checked.parsed(json.loads(read(["node", os.path.join(HERE, "fit_to_json.js"), fit], "fit-file-parser")))

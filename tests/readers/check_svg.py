@@ -32,14 +32,6 @@ def run(command, folder=None):
     return subprocess.run(command, cwd=folder, capture_output=True)
 
 
-def join(pulsemeld, folder, output):
-    # The picture shows the monitor's clock as read, whatever the zone.
-    env = dict(os.environ, TZ="NZST-12NZDT,M9.5.0,M4.1.0/3")
-    result = subprocess.run([pulsemeld, "*.hrm", "-o", output], cwd=folder, env=env, capture_output=True, text=True)
-    if result.returncode != 0:
-        sys.exit("check_svg: %s: pulsemeld -o %s ended with %d:\n%s" % (folder, output, result.returncode, result.stdout))
-
-
 def png_pixels(data):
     """The rows of an 8-bit RGBA or RGB PNG, without interlacing, as lists of
     (r, g, b, a) pixels."""
@@ -167,8 +159,10 @@ def main():
     if len(sys.argv) != 3:
         sys.exit(__doc__)
     pulsemeld, folder = sys.argv[1], sys.argv[2]
-    join(pulsemeld, folder, "total.hrm")
-    join(pulsemeld, folder, "join.svg")
+    # The picture shows the monitor's clock as read, whatever the zone.
+    other_zone = "NZST-12NZDT,M9.5.0,M4.1.0/3"
+    jv.join(pulsemeld, folder, "total.hrm", "check_svg", other_zone)
+    jv.join(pulsemeld, folder, "join.svg", "check_svg", other_zone)
     with open(os.path.join(folder, "join.svg"), "rb") as f:
         raw = f.read()
     faults = []

@@ -18,23 +18,12 @@ from datetime import datetime, timezone
 
 import joined_values as jv
 
-# The clock the recordings were made on: one hour east of UTC, all year.
-ZONE = "CET-1"
-OFFSET_SECONDS = 3600
 SCHEMA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "schemas", "tcx.xsd")
 TC = "{http://www.garmin.com/xmlschemas/TrainingCenterDatabase/v2}"
 TPX = "{http://www.garmin.com/xmlschemas/ActivityExtension/v2}"
 # What the schema's types hold: a heart rate is a byte above 0, a cadence a
 # byte below 255, a power an unsigned 16-bit value.
 BOUNDS = {"heart_rate": (1, 255), "cadence": (0, 254), "power": (0, 65535)}
-
-
-def run(pulsemeld, folder, output):
-    env = dict(os.environ, TZ=ZONE)
-    result = subprocess.run([pulsemeld, "*.hrm", "-o", output], cwd=folder, env=env, capture_output=True, text=True)
-    if result.returncode != 0:
-        sys.exit("check_tcx: %s: pulsemeld -o %s ended with %d:\n%s" % (folder, output, result.returncode, result.stdout))
-    return result.stdout
 
 
 def utc_text(seconds):
@@ -51,7 +40,7 @@ class Checker:
         inputs = [path for path in jv.hrm_files(folder) if os.path.basename(path) != "total.hrm"]
         self.total = jv.read_hrm(os.path.join(folder, "total.hrm"))
         self.samples = jv.expected_samples(self.total)
-        self.times, self.pauses = jv.expected_times(inputs, OFFSET_SECONDS)
+        self.times, self.pauses = jv.expected_times(inputs, jv.OFFSET_SECONDS)
         self.interval = jv.atoi(self.total["params"].get("Interval", "0"))
         self.resumed = {self.times.index(after) for _, after in self.pauses}
         self.series = {kind for kind in ("speed", "cadence", "altitude", "power")
@@ -177,8 +166,8 @@ def main():
     if len(sys.argv) != 3:
         sys.exit(__doc__)
     pulsemeld, folder = sys.argv[1], sys.argv[2]
-    run(pulsemeld, folder, "total.hrm")
-    console = run(pulsemeld, folder, "workout.tcx")
+    jv.join(pulsemeld, folder, "total.hrm", "check_tcx")
+    console = jv.join(pulsemeld, folder, "workout.tcx", "check_tcx")
     path = os.path.join(folder, "workout.tcx")
     valid = subprocess.run(["xmllint", "--noout", "--schema", SCHEMA, path], capture_output=True, text=True)
     checker = Checker(folder)

@@ -10,6 +10,13 @@ with pulsemeld, so that a fault in one is not repeated in the other.
 import calendar
 import math
 import os
+import subprocess
+import sys
+
+# The clock the recordings were made on, in the checks: one hour east of
+# UTC, all year.
+ZONE = "CET-1"
+OFFSET_SECONDS = 3600
 
 INT_MIN = -(2**31)
 INT_MAX = 2**31 - 1
@@ -172,3 +179,14 @@ def hrm_files(folder):
 
 def close(a, b, tolerance):
     return (a is None) == (b is None) and (a is None or math.isclose(a, b, abs_tol=tolerance))
+
+
+def join(pulsemeld, folder, output, checker, zone=ZONE):
+    """Joins the recordings of folder into output with pulsemeld, in the time
+    zone zone; ends the check, named checker, when the run fails. Returns
+    what the run said."""
+    env = dict(os.environ, TZ=zone)
+    result = subprocess.run([pulsemeld, "*.hrm", "-o", output], cwd=folder, env=env, capture_output=True, text=True)
+    if result.returncode != 0:
+        sys.exit("%s: %s: pulsemeld -o %s ended with %d:\n%s" % (checker, folder, output, result.returncode, result.stdout))
+    return result.stdout
