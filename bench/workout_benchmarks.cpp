@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console.h"
+#include "csv_writer.h"
 #include "fit_writer.h"
 #include "joined_part.h"
 #include "recording.h"
@@ -80,16 +81,19 @@ workout_options in_utc()
     return options;
 }
 
+// Its pass over the samples on one thread, or on as many as a run would use.
 void build_workout(benchmark::State& state)
 {
     const big_join& join = the_join();
+    workout_options options = in_utc();
+    options.threads = state.range(0) == 0 ? 1 : worker_threads();
     for (auto _ : state) {
-        const workout w(join.joined, join.parts, in_utc());
+        const workout w(join.joined, join.parts, options);
         benchmark::DoNotOptimize(w.session().distance);
     }
     state.SetItemsProcessed(state.iterations() * all_samples);
 }
-BENCHMARK(build_workout)->Unit(benchmark::kMillisecond);
+BENCHMARK(build_workout)->ArgName("threads")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void walk_workout(benchmark::State& state)
 {
@@ -153,5 +157,24 @@ void write_workout_as_fit(benchmark::State& state)
     state.SetBytesProcessed(static_cast<long long>(sink.taken));
 }
 BENCHMARK(write_workout_as_fit)->ArgName("threads")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The workout as CSV, its rows formatted on one thread or on as many as the
+// run would use, into memory that is dropped.
+void write_workout_as_csv(benchmark::State& state)
+{
+    const big_join& join = the_join();
+    const workout w(join.joined, join.parts, in_utc());
+    const unsigned threads = state.range(0) == 0 ? 1 : worker_threads();
+    const std::unique_ptr<workout_writer> writer = make_csv_writer(w, threads);
+    dropping_sink sink;
+    output_buffer out(sink, 1 << 20);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(writer->write(out));
+        out.flush();
+    }
+    state.SetItemsProcessed(state.iterations() * all_samples);
+    state.SetBytesProcessed(static_cast<long long>(sink.taken));
+}
+BENCHMARK(write_workout_as_csv)->ArgName("threads")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

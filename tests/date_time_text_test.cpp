@@ -1,6 +1,6 @@
 // Times as ISO 8601 text, in UTC and with an offset: years of every width,
-// times before 1970, the date kept from one day to the next in either
-// direction, and offsets of every form.
+// times before 1970, the date and the minute kept from one time to the next
+// in either direction, and offsets of every form.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -25,6 +25,12 @@ TEST(date_time_text, writes_dates_of_any_year_and_follows_the_days_either_way)
         {"back to the day before", 86399, "1970-01-01T23:59:59"},
         {"the second before 1970", -1, "1969-12-31T23:59:59"},
         {"a real ride", 1037794242, "2002-11-20T12:10:42"},
+        {"the next second", 1037794243, "2002-11-20T12:10:43"},
+        {"the last second of the minute", 1037794259, "2002-11-20T12:10:59"},
+        {"the next minute", 1037794260, "2002-11-20T12:11:00"},
+        {"back into the minute before", 1037794259, "2002-11-20T12:10:59"},
+        {"the same minute an hour later", 1037797859, "2002-11-20T13:10:59"},
+        {"the same minute a day later", 1037884259, "2002-11-21T13:10:59"},
         {"the same day, later", 1037836799, "2002-11-20T23:59:59"},
         {"a year below 1000 is padded", -59042995200LL, "0099-01-01T00:00:00"},
         {"year 0", -62167219200LL, "0000-01-01T00:00:00"},

@@ -198,6 +198,21 @@ TEST(fit_crc, agrees_with_the_crc_bit_by_bit_for_every_length_and_every_split)
     }
 }
 
+TEST(fit_crc, agrees_with_the_crc_bit_by_bit_for_long_pieces_taken_in_lanes)
+{
+    // Lengths around the shortest piece cut into lanes, lanes of whole steps
+    // and not, started from a CRC other than 0.
+    std::string text;
+    for (int i = 0; i < 100003; ++i)
+        text += static_cast<char>(i * 131 + i / 256);
+    const auto* data = reinterpret_cast<const unsigned char*>(text.data());
+    for (std::size_t size : {1023u, 1024u, 1025u, 1031u, 1032u, 1033u, 1055u, 4096u, 4127u, 65536u, 100003u}) {
+        SCOPED_TRACE(size);
+        EXPECT_EQ(fit_crc(0, data, size), crc_bit_by_bit(text.substr(0, size)));
+        EXPECT_EQ(fit_crc(fit_crc(0, data, 3), data + 3, size - 3), crc_bit_by_bit(text.substr(0, size)));
+    }
+}
+
 TEST(fit_crc, of_two_pieces_follows_from_theirs_for_every_split)
 {
     std::string text;

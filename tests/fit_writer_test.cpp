@@ -364,7 +364,7 @@ TEST(fit_writer, every_thread_count_writes_the_same_bytes_across_blocks_and_paus
     // Parts whose pauses fall on the first sample of a block, within a
     // block and on its last sample, over several blocks of records, with
     // speeds that add up to distances across them.
-    const std::size_t block = workout::distance_block;
+    const std::size_t block = fit_block_records;
     joined_recording built("11000010", 1, 3);
     const std::size_t sizes[] = {block, block / 2, block / 2 - 1, 1, 3 * block + 17};
     long long start = 6 * hour;

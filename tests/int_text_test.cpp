@@ -117,6 +117,24 @@ TEST(format_int_test, writes_the_decimal_text_of_every_kind_of_value)
     }
 }
 
+// Every digit count, at both of its edges, up to the largest value.
+TEST(format_int_test, writes_unsigned_values_of_every_length)
+{
+    std::vector<unsigned long long> values = {0, ULLONG_MAX};
+    for (unsigned long long power = 10; power <= 10000000000000000000ULL; power *= 10) {
+        values.push_back(power - 1);
+        values.push_back(power);
+        values.push_back(power + power / 2 + 3);
+        if (power > ULLONG_MAX / 10)
+            break;
+    }
+    for (const unsigned long long value : values) {
+        SCOPED_TRACE(value);
+        char text[longest_unsigned];
+        EXPECT_EQ(std::to_string(value), std::string(text, format_unsigned(text, value)));
+    }
+}
+
 TEST(format_int_test, rows_are_tab_separated_and_end_with_a_line_feed)
 {
     const int values[] = {7, -3, 10000, INT_MIN, 0, 65};

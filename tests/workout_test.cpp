@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -519,6 +520,113 @@ TEST(workout_figures, averages_and_maxima_of_laps_and_session)
     EXPECT_EQ(session.power_max, 300);
     EXPECT_EQ(session.elapsed, 50);
     EXPECT_EQ(session.timer, 50);
+}
+
+// What the rows of a lap add up to, summed here one row at a time.
+struct lap_totals {
+    long long samples = 0;
+    long long speeds = 0; // those below 0 as 0
+    long long heart_rates = 0;
+    long long readings = 0;
+    int highest_heart_rate = 0;
+    int highest_power = INT_MIN;
+};
+
+// Heart rate, speed (0.1 km/h, some below 0), cadence and power, with now
+// and then a power beyond 16 bits.
+row varied_row(int i)
+{
+    return {i % 7 == 0 ? 0 : 100 + i % 80, i * 37 % 500 - 50, i % 120, i % 5003 == 0 ? 70000 + i % 9 : i * 13 % 700};
+}
+
+TEST(workout_figures, the_same_summed_on_one_thread_or_on_several_and_distances_without_the_rest)
+{
+    // Two long parts with a pause, over several stretches that threads sum
+    // apart: laps cross their borders, end exactly on one, and one is empty.
+    joined_recording built("11010010", 1, 4);
+    part_spec first = part_at("20240316", "0:00:00.0", 0);
+    for (int i = 0; i < 200000; ++i)
+        first.rows.push_back(varied_row(i));
+    first.lap_times = {100000, 1310720, 1500000, 1500000};
+    first.length = 2000000;
+    built.add(first);
+    part_spec second = part_at("20240317", "0:00:00.0", 0);
+    for (int i = 0; i < 150000; ++i)
+        second.rows.push_back(varied_row(i + 200000));
+    second.lap_times = {1000000};
+    built.add(second);
+    workout_options options;
+    options.zone = time_zone::fixed_offset(0);
+    const workout alone(built.joined, built.parts, options);
+    options.threads = 3;
+    const workout shared(built.joined, built.parts, options);
+
+    std::vector<lap_totals> expected(alone.laps().size());
+    std::size_t lap = 0;
+    std::size_t sample = 0;
+    for (const part_spec* part : {&first, &second}) {
+        for (const row& values : part->rows) {
+            while (alone.laps()[lap].figures.end_sample <= sample)
+                ++lap;
+            lap_totals& totals = expected[lap];
+            ++totals.samples;
+            totals.speeds += std::max(values[1], 0);
+            totals.heart_rates += values[0];
+            totals.readings += values[0] > 0 ? 1 : 0;
+            totals.highest_heart_rate = std::max(totals.highest_heart_rate, values[0]);
+            totals.highest_power = std::max(totals.highest_power, values[3]);
+            ++sample;
+        }
+    }
+    ASSERT_EQ(alone.laps().size(), 7u);
+    ASSERT_EQ(shared.laps().size(), alone.laps().size());
+    for (std::size_t i = 0; i < alone.laps().size(); ++i) {
+        SCOPED_TRACE(i);
+        const workout_figures& got = shared.laps()[i].figures;
+        const workout_figures& one = alone.laps()[i].figures;
+        const lap_totals& totals = expected[i];
+        EXPECT_EQ(one.end_sample - one.first_sample, totals.samples);
+        EXPECT_EQ(got.distance, one.distance);
+        EXPECT_DOUBLE_EQ(one.distance, totals.speeds / 36.0);
+        EXPECT_EQ(got.speed_average, one.speed_average);
+        EXPECT_EQ(got.cadence_average, one.cadence_average);
+        EXPECT_EQ(got.power_average, one.power_average);
+        EXPECT_EQ(got.power_max, one.power_max);
+        EXPECT_EQ(one.power_max, totals.samples == 0 ? 0 : totals.highest_power);
+        EXPECT_EQ(got.heart_rate_average, one.heart_rate_average);
+        EXPECT_EQ(got.heart_rate_max, one.heart_rate_max);
+        EXPECT_EQ(one.heart_rate_max, totals.highest_heart_rate);
+        if (totals.readings > 0) {
+            EXPECT_EQ(one.heart_rate_average, (totals.heart_rates + totals.readings / 2) / totals.readings);
+        }
+    }
+    EXPECT_EQ(alone.laps()[3].figures.first_sample, alone.laps()[3].figures.end_sample);
+    EXPECT_EQ(shared.session().distance, alone.session().distance);
+    EXPECT_EQ(shared.session().speed_average, alone.session().speed_average);
+    EXPECT_EQ(shared.session().power_max, 70008);
+
+    // Without the figures of values, the speeds alone are summed: the same
+    // distances, and no heart rate.
+    options.value_figures = false;
+    const workout speeds_only(built.joined, built.parts, options);
+    ASSERT_EQ(speeds_only.laps().size(), alone.laps().size());
+    for (std::size_t i = 0; i < alone.laps().size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(speeds_only.laps()[i].figures.distance, alone.laps()[i].figures.distance);
+        EXPECT_EQ(speeds_only.laps()[i].figures.elapsed, alone.laps()[i].figures.elapsed);
+        EXPECT_FALSE(speeds_only.laps()[i].figures.has_heart_rate);
+        EXPECT_EQ(speeds_only.laps()[i].figures.power_max, 0);
+        EXPECT_EQ(speeds_only.laps()[i].figures.speed_max, 0);
+    }
+    EXPECT_EQ(speeds_only.session().distance, alone.session().distance);
+
+    // A cursor starts from the speed sums kept for each block.
+    const std::vector<workout_sample> walked = samples_of(alone);
+    for (std::size_t start : {8191u, 8192u, 131071u, 131072u, 131073u, 199999u, 200000u, 262144u, 349999u}) {
+        SCOPED_TRACE(start);
+        EXPECT_EQ(workout_cursor(shared, start).sample().distance, walked[start].distance);
+        EXPECT_EQ(workout_cursor(speeds_only, start).sample().distance, walked[start].distance);
+    }
 }
 
 TEST(workout_refusal, says_why_in_place_of_the_writing_line)

@@ -12,9 +12,11 @@ namespace {
 // The zone the monitor's clock was set to, as the user gives it or as the
 // machine's is, and the sport. A picture shows the monitor's clock as read,
 // whatever zone it was in.
-workout_options options_for(export_format format, const workout_choices& chosen)
+workout_options options_for(export_format format, const workout_choices& chosen, unsigned thread_count)
 {
     workout_options options;
+    options.threads = thread_count;
+    options.value_figures = has_value_figures(format);
     if (!holds_real_times(format))
         options.zone = time_zone::fixed_offset(0);
     else if (chosen.utc_offset_minutes)
@@ -29,7 +31,7 @@ bool write_workout(export_format format, const recording& joined, const std::vec
     const workout_choices& chosen, const std::string& path, unsigned thread_count, console& said)
 {
     const bool real_times = holds_real_times(format);
-    const workout source(joined, parts, options_for(format, chosen));
+    const workout source(joined, parts, options_for(format, chosen, thread_count));
     if (real_times ? !can_write_workout(source, path, said) : !can_draw_workout(source, path, said))
         return false;
     say_writing_joined(said, path);

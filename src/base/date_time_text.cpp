@@ -8,9 +8,10 @@
 namespace {
 
 constexpr long long seconds_a_day = 24LL * 60 * 60;
-// The date of a year of up to five digits, with its "T", and then some: the
-// date is copied this long, and the time of day written over what follows.
-constexpr std::size_t short_date = 16;
+// The date of a year of up to five digits, with its "T", the hour and the
+// minute, and then some: the text is copied this long, and the seconds
+// written over what follows.
+constexpr std::size_t short_text = 24;
 
 char* put_two_digits(char* out, long long value)
 {
@@ -36,21 +37,30 @@ char* put_year(char* out, long long year)
 
 char* date_time_text::put(char* out, long long seconds)
 {
+    if (!minute_known || seconds < minute_start || seconds - minute_start >= 60)
+        learn_minute_of(seconds);
+    // A copy of a fixed size costs no call; the bytes past the minute are
+    // written over by the seconds or left past the end.
+    if (text_size <= short_text)
+        std::memcpy(out, text, short_text);
+    else
+        std::memcpy(out, text, text_size);
+    return put_two_digits(out + text_size, seconds - minute_start);
+}
+
+void date_time_text::learn_minute_of(long long seconds)
+{
     if (!day_known || seconds < day_start || seconds - day_start >= seconds_a_day)
         learn_day_of(seconds);
-    // A copy of a fixed size costs no call; the bytes past the date are
-    // written over below.
-    if (date_size <= short_date)
-        std::memcpy(out, date, short_date);
-    else
-        std::memcpy(out, date, date_size);
-    out += date_size;
     const long long second_of_day = seconds - day_start;
+    minute_start = seconds - second_of_day % 60;
+    minute_known = true;
+    char* out = text + date_size;
     out = put_two_digits(out, second_of_day / 3600);
     *out++ = ':';
     out = put_two_digits(out, second_of_day / 60 % 60);
     *out++ = ':';
-    return put_two_digits(out, second_of_day % 60);
+    text_size = static_cast<std::size_t>(out - text);
 }
 
 void date_time_text::learn_day_of(long long seconds)
@@ -58,13 +68,13 @@ void date_time_text::learn_day_of(long long seconds)
     const civil_time day = civil_from_seconds(seconds);
     day_start = seconds - (day.hour * 3600LL + day.minute * 60LL + day.second);
     day_known = true;
-    char* out = put_year(date, day.year);
+    char* out = put_year(text, day.year);
     *out++ = '-';
     out = put_two_digits(out, day.month);
     *out++ = '-';
     out = put_two_digits(out, day.day);
     *out++ = 'T';
-    date_size = static_cast<std::size_t>(out - date);
+    date_size = static_cast<std::size_t>(out - text);
 }
 
 char* zoned_date_time_text::put(char* out, long long utc_seconds, int offset_seconds)

@@ -1,5 +1,5 @@
 // Times as ISO 8601 text, for writers that write a time for every sample:
-// the date is worked out once a day, and each time of day from its seconds.
+// the date is worked out once a day, the hour and minute once a minute.
 #pragma once
 
 #include <cstddef>
@@ -16,13 +16,21 @@ public:
     char* put(char* out, long long seconds);
 
 private:
+    // Times come mostly in order, most of them in the minute of the one
+    // before: its text is kept, and only the seconds are written anew.
+    void learn_minute_of(long long seconds);
     void learn_day_of(long long seconds);
 
-    // The day whose date is kept: its first second and its text.
+    // The day whose date is kept, and its first second.
     long long day_start = 0;
     bool day_known = false;
-    char date[longest_date_time] = {};
+    // The minute whose text, date and time up to its seconds, is kept, and
+    // its first second.
+    long long minute_start = 0;
+    bool minute_known = false;
+    char text[longest_date_time] = {};
     std::size_t date_size = 0;
+    std::size_t text_size = 0;
 };
 
 // The same, in local time with its offset from UTC after it:

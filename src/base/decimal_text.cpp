@@ -1,8 +1,9 @@
 #include "decimal_text.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+
+#include "int_text.h"
 
 namespace {
 
@@ -15,13 +16,12 @@ constexpr double largest_exact = 9007199254740992.0; // 2^53
 // Writes units of the decimals-th decimal as the whole number and the
 // decimals after the point. With the number of decimals known when this is
 // compiled, the divisions by its power of ten are multiplications, and the
-// whole number goes through the library's conversion, which writes two
-// digits a step.
+// whole number is written two digits a step.
 template <int decimals>
 char* put_units(char* out, unsigned long long units)
 {
     constexpr auto scale = static_cast<unsigned long long>(powers_of_ten[decimals]);
-    out = std::to_chars(out, out + longest_decimal, units / scale).ptr;
+    out = format_unsigned(out, units / scale);
     if constexpr (decimals > 0) {
         unsigned long long fraction = units % scale;
         *out = '.';
@@ -42,7 +42,9 @@ char* format_decimal(char* out, double value, int decimals)
         const int written = std::snprintf(out, longest_decimal, "%.*f", decimals, value);
         return out + (written > 0 && written < static_cast<int>(longest_decimal) ? written : 0);
     }
-    const auto units = static_cast<unsigned long long>(scaled + 0.5);
+    // Below 2^53 the conversion to a signed integer is exact, and cheaper
+    // than the one to an unsigned one.
+    const auto units = static_cast<unsigned long long>(static_cast<long long>(scaled + 0.5));
     if (value < 0 && units != 0)
         *out++ = '-';
     switch (decimals) {

@@ -110,6 +110,28 @@ char* format_int(char* out, int value)
     return std::to_chars(out, out + longest_int, value).ptr;
 }
 
+// Digits are written in pairs from the last, as format_int does, once their
+// count is known.
+char* format_unsigned(char* out, unsigned long long value)
+{
+    if (value < 100000)
+        return format_int(out, static_cast<int>(value));
+    std::size_t digits = 6;
+    for (unsigned long long power = 1000000; digits < longest_unsigned && value >= power; power *= 10)
+        ++digits;
+    char* const end = out + digits;
+    char* at = end;
+    for (; value >= 100; value /= 100) {
+        at -= 2;
+        write_pair(at, static_cast<unsigned>(value % 100));
+    }
+    if (value >= 10)
+        write_pair(at - 2, static_cast<unsigned>(value));
+    else
+        at[-1] = static_cast<char>('0' + value);
+    return end;
+}
+
 char* format_row(char* out, const int* values, int count)
 {
     for (int i = 0; i < count; ++i) {

@@ -66,6 +66,13 @@ constexpr std::size_t longest_int = 11;
 // position after its last digit.
 char* format_int(char* out, int value);
 
+// The most characters that format_unsigned writes.
+constexpr std::size_t longest_unsigned = 20;
+
+// The same for any unsigned value, for counts and the whole parts of
+// decimals that writers of long files write for every sample.
+char* format_unsigned(char* out, unsigned long long value);
+
 // The most characters that format_row writes for count values.
 constexpr std::size_t longest_row_text(int count)
 {

@@ -1,7 +1,6 @@
 #include "csv_writer.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 
 #include "date_time_text.h"
@@ -30,9 +29,13 @@ char* put(char* out, const char (&text)[size])
     return out + size - 1;
 }
 
-char* put_number(char* out, long long value)
+// Seconds since the first sample, and lap numbers.
+char* put_count(char* out, long long value)
 {
-    return std::to_chars(out, out + 20, value).ptr;
+    if (value >= 0)
+        return format_unsigned(out, static_cast<unsigned long long>(value));
+    *out++ = '-';
+    return format_unsigned(out, 0ULL - static_cast<unsigned long long>(value));
 }
 
 class csv_writer final : public workout_writer {
@@ -86,9 +89,9 @@ private:
     {
         out = clock.put(out, sample.time, sample.local_offset);
         *out++ = ',';
-        out = put_number(out, sample.elapsed);
+        out = put_count(out, sample.elapsed);
         *out++ = ',';
-        out = put_number(out, static_cast<long long>(sample.lap) + 1);
+        out = put_count(out, static_cast<long long>(sample.lap) + 1);
         *out++ = ',';
         if (sample.heart_rate != 0)
             out = format_int(out, sample.heart_rate);

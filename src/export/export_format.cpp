@@ -42,3 +42,8 @@ bool holds_real_times(export_format format)
 {
     return format != export_format::svg;
 }
+
+bool has_value_figures(export_format format)
+{
+    return format == export_format::fit || format == export_format::tcx;
+}

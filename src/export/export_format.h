@@ -18,3 +18,7 @@ std::string_view format_name(export_format format);
 // without times or a pause of more than a day cannot make. A picture draws
 // any join with samples, on the monitor's clock as read.
 bool holds_real_times(export_format format);
+
+// Whether the format writes figures of laps or of the session beyond their
+// times and distances: heart rate, cadence, power, the highest speed.
+bool has_value_figures(export_format format);

@@ -56,6 +56,12 @@ constexpr crc_tables make_crc_tables()
 
 constexpr crc_tables crc_table = make_crc_tables();
 
+// Lanes of a long piece whose CRCs are taken side by side, and the shortest
+// piece worth cutting: combining a lane's CRC costs about as much as a few
+// dozen bytes.
+constexpr std::size_t crc_lanes = 4;
+constexpr std::size_t shortest_for_lanes = 1024;
+
 std::uint16_t crc_of_byte(std::uint16_t crc, unsigned char byte)
 {
     return static_cast<std::uint16_t>((crc >> 8) ^ crc_table[0][(crc ^ byte) & 0xFF]);
@@ -165,8 +171,23 @@ fit_raw_value fit_encode(const fit_field& field, double value)
     return {bits, cannot_be_held > 0};
 }
 
+// Each step of the CRC waits for the step before it, so a long piece is cut
+// into lanes whose CRCs are taken side by side, each from 0, and combined:
+// the processor works on the lanes' lookups at once instead of waiting.
 std::uint16_t fit_crc(std::uint16_t crc, const unsigned char* data, std::size_t size)
 {
+    if (size >= shortest_for_lanes) {
+        const std::size_t lane_size = size / crc_lanes / crc_step * crc_step;
+        std::array<std::uint16_t, crc_lanes> lanes{};
+        for (std::size_t at = 0; at < lane_size; at += crc_step) {
+            for (std::size_t lane = 0; lane < crc_lanes; ++lane)
+                lanes[lane] = crc_of_step(lanes[lane], data + lane * lane_size + at);
+        }
+        for (const std::uint16_t lane : lanes)
+            crc = fit_crc_combined(crc, lane, lane_size);
+        data += crc_lanes * lane_size;
+        size -= crc_lanes * lane_size;
+    }
     for (; size >= crc_step; size -= crc_step, data += crc_step)
         crc = crc_of_step(crc, data);
     for (; size > 0; --size)

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "fit_profile.h"
@@ -76,6 +77,17 @@ constexpr fit_field_encoding fit_encoding_of(const fit_field& field, bool narrow
         type.size >= 4 ? 0xFFFFFFFFu : (1u << (8 * type.size)) - 1, type.size, narrower};
 }
 
+// Whether the bytes of an integer lie in memory least significant first, as
+// a FIT file holds them: its value can then be copied as it is. The
+// compiler works it out.
+inline bool fit_host_is_little_endian()
+{
+    const std::uint16_t one = 1;
+    unsigned char first = 0;
+    std::memcpy(&first, &one, 1);
+    return first == 1;
+}
+
 // Stores a value at its field's scale and offset as the field's raw bytes,
 // least significant first, or the field's invalid value where it cannot hold
 // the value; returns the place after them. Adds 1 to cannot_be_held for a
@@ -88,6 +100,15 @@ inline unsigned char* fit_put_scaled(
     const bool held = static_cast<std::uint64_t>(scaled) - static_cast<std::uint64_t>(field.lowest) <= field.span;
     cannot_be_held += !held && !field.narrower && scaled != fit_absent ? 1 : 0;
     const std::uint32_t bits = held ? static_cast<std::uint32_t>(scaled) & field.mask : field.invalid;
+    if (field.size == 4 && fit_host_is_little_endian()) {
+        std::memcpy(at, &bits, 4);
+        return at + 4;
+    }
+    if (field.size == 2 && fit_host_is_little_endian()) {
+        const auto low = static_cast<std::uint16_t>(bits);
+        std::memcpy(at, &low, 2);
+        return at + 2;
+    }
     at[0] = static_cast<unsigned char>(bits);
     if (field.size >= 2)
         at[1] = static_cast<unsigned char>(bits >> 8);

@@ -12,9 +12,7 @@
 
 namespace {
 
-// Samples in a block: a cursor starts at the first sample of such a block at
-// once, and a block is large enough that handing it to a thread costs little.
-constexpr std::size_t block_samples = workout::distance_block;
+constexpr std::size_t block_samples = fit_block_records;
 // The file is written, and its CRC taken, on one thread; more than a few
 // encoding threads could not keep ahead of it.
 constexpr unsigned most_encoding_threads = 4;

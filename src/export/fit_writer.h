@@ -5,9 +5,18 @@
 // activity.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 #include "workout_writer.h"
+
+// The records of a block, encoded on one thread. A cursor starts at the first
+// sample of a block at once, and a block is large enough that handing it to a
+// thread costs little. Its records, some 25 bytes each with every series, are
+// also a piece large enough for the output to hand to the file as it is (a
+// quarter of a file's buffer or more) instead of copying it through its
+// buffer on the thread that writes the file.
+constexpr std::size_t fit_block_records = 4 * workout::distance_block;
 
 // A writer of the workout, which must outlive it, that encodes its records
 // on up to thread_count threads. Its write returns how many values a FIT

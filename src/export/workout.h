@@ -28,6 +28,12 @@ struct workout_options {
     time_zone zone = time_zone::machine_local();
     // None: by the joined SMode.
     std::optional<::sport> chosen_sport;
+    // The threads that the pass over the samples may share.
+    unsigned threads = 1;
+    // False for a writer that writes no figures of laps or of the session
+    // but their times and distances: the pass over the samples then sums
+    // only the speeds, and their other figures stay at 0.
+    bool value_figures = true;
 };
 
 struct workout_lap {
@@ -82,13 +88,25 @@ public:
 private:
     friend class workout_cursor;
 
+    // What the samples of a stretch of whole blocks add up to: the sums of
+    // the laps it meets, from first_lap on, and the speed sum within each of
+    // its blocks.
+    struct stretch_sums {
+        std::size_t first_lap = 0;
+        std::vector<figure_sums> laps;
+        std::vector<long long> block_speeds;
+    };
+
     void collect_row_ranges();
     // The one pass over the samples: the sums of each lap's values, and the
     // speed sum at the start of each block.
-    std::vector<figure_sums> sum_laps(const std::vector<lap_span>& spans);
+    std::vector<figure_sums> sum_laps(const std::vector<lap_span>& spans, unsigned thread_count);
+    void sum_stretch(const std::vector<lap_span>& spans, std::size_t stretch, stretch_sums& sums) const;
+    void add_stretch(const stretch_sums& stretch, std::vector<figure_sums>& sums, long long& speed_sum);
     // Adds the samples first to end (one past the last) to sums.
     void add_samples(std::size_t first, std::size_t end, figure_sums& sums) const;
     void set_laps(const std::vector<lap_span>& spans, const std::vector<figure_sums>& sums);
+    workout_figures figures_of(const figure_sums& sums) const;
     void place_figures(workout_figures& figures) const;
     // The sum of the speeds (in the joined units, those below 0 as 0) of the
     // samples before index.
@@ -99,6 +117,7 @@ private:
     const std::vector<joined_part>& joined_parts;
     time_zone zone;
     ::sport kind;
+    bool value_figures;
     series_reader reader;
     timeline line;
     std::vector<workout_lap> workout_laps;

@@ -73,7 +73,7 @@ void workout_cursor::enter_lap_of_sample()
 
 void workout_cursor::read_row()
 {
-    int values[series_reader::row_slots] = {};
+    int values[sample_columns];
     source.row_ranges[range_index].get(row, values);
     raw_speed = reader.raw_speed(values);
     here.heart_rate = reader.heart_rate(values);

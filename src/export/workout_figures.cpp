@@ -33,9 +33,7 @@ void figure_sums::add_rows(
     int highest_cadence = cadence_max;
     long long powers = 0;
     int highest_power = power_max;
-    int values[series_reader::row_slots] = {};
-    for (std::size_t row = first_row; row < end_row; ++row) {
-        rows.get(row, values);
+    rows.visit(first_row, end_row, [&](const auto* values) {
         const int heart_rate = columns.heart_rate(values);
         const bool reading = heart_rate > 0;
         heart_rates += reading ? heart_rate : 0;
@@ -50,7 +48,7 @@ void figure_sums::add_rows(
         const int power = columns.power(values);
         powers += power;
         highest_power = std::max(highest_power, power);
-    }
+    });
     samples += static_cast<long long>(end_row - first_row);
     heart_rate_sum += heart_rates;
     heart_rate_readings += readings;
@@ -61,6 +59,16 @@ void figure_sums::add_rows(
     cadence_max = highest_cadence;
     power_sum += powers;
     power_max = highest_power;
+}
+
+void figure_sums::add_speeds(
+    const sample_list::row_range& rows, std::size_t first_row, std::size_t end_row, const series_reader& reader)
+{
+    const series_reader columns = reader;
+    long long speeds = 0;
+    rows.visit(first_row, end_row, [&](const auto* values) { speeds += std::max(columns.raw_speed(values), 0); });
+    samples += static_cast<long long>(end_row - first_row);
+    speed_sum += speeds;
 }
 
 void figure_sums::add(const figure_sums& other)
@@ -94,5 +102,12 @@ workout_figures value_figures_of(const figure_sums& sums, const series_reader& r
     figures.cadence_max = sums.cadence_max;
     figures.power_average = average_of(sums.power_sum, sums.samples);
     figures.power_max = sums.power_max;
+    return figures;
+}
+
+workout_figures distance_figures_of(const figure_sums& sums, const series_reader& reader, int interval)
+{
+    workout_figures figures;
+    figures.distance = reader.metres_covered(sums.speed_sum, interval);
     return figures;
 }

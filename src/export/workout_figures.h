@@ -53,6 +53,9 @@ struct figure_sums {
     // Adds the rows first_row to end_row (one past the last) of a range.
     void add_rows(
         const sample_list::row_range& rows, std::size_t first_row, std::size_t end_row, const series_reader& reader);
+    // Adds the rows' count and speeds alone.
+    void add_speeds(
+        const sample_list::row_range& rows, std::size_t first_row, std::size_t end_row, const series_reader& reader);
     void add(const figure_sums& other);
 };
 
@@ -60,3 +63,6 @@ struct figure_sums {
 // taken interval seconds apart: the distance, heart rate, speed, cadence and
 // power. Their place and times are left at 0.
 workout_figures value_figures_of(const figure_sums& sums, const series_reader& reader, int interval);
+// The distance alone, from sums of the speeds alone; the other figures of
+// values are left at 0.
+workout_figures distance_figures_of(const figure_sums& sums, const series_reader& reader, int interval);

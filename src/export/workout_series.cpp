@@ -8,12 +8,6 @@ namespace {
 constexpr double metres_an_hour_imperial = 160.9344;
 constexpr double metres_a_foot = 0.3048;
 
-int index_if_carried(const smode_info& info, column_kind kind, bool& carried)
-{
-    carried = has_column(info, kind);
-    return carried ? column_index(info, kind) : sample_columns;
-}
-
 } // namespace
 
 series_reader::series_reader(const recording& joined)
@@ -22,10 +16,14 @@ series_reader::series_reader(const recording& joined)
     if (!carried.described_by_smode)
         return;
     const smode_info info = read_smode(joined.params.smode);
-    speed_index = index_if_carried(info, column_kind::speed, carried.speed);
-    cadence_index = index_if_carried(info, column_kind::cadence, carried.cadence);
-    altitude_index = index_if_carried(info, column_kind::altitude, carried.altitude);
-    power_index = index_if_carried(info, column_kind::power, carried.power);
+    auto column_if_carried = [&info](column_kind kind, bool& is_carried) {
+        is_carried = has_column(info, kind);
+        return is_carried ? column{column_index(info, kind), -1} : column{};
+    };
+    speed_column = column_if_carried(column_kind::speed, carried.speed);
+    cadence_column = column_if_carried(column_kind::cadence, carried.cadence);
+    altitude_column = column_if_carried(column_kind::altitude, carried.altitude);
+    power_column = column_if_carried(column_kind::power, carried.power);
     if (info.units == '1') {
         carried.imperial = true;
         metres_a_second = metres_an_hour_imperial / 3600;

@@ -18,24 +18,43 @@ struct workout_series {
     bool imperial = false;
 };
 
-// Reads the carried series out of joined rows held in row_slots values:
-// the row's values and a 0 after them, which is where a series that is not
-// carried is read. Reading needs no test of whether a series is carried.
+// Reads the carried series out of joined rows, sample_columns values each,
+// as sample_list::row_range::visit gives them. A series that is not carried
+// is read from the first column and masked to 0, so that reading needs no
+// test of whether a series is carried.
 class series_reader {
 public:
-    static constexpr int row_slots = sample_columns + 1;
-
     explicit series_reader(const recording& joined);
 
     const workout_series& series() const { return carried; }
 
-    int heart_rate(const int* row) const { return row[0]; }
+    template <typename value>
+    int heart_rate(const value* row) const
+    {
+        return static_cast<int>(row[0]);
+    }
     // In the joined units: 0.1 km/h or 0.1 mph.
-    int raw_speed(const int* row) const { return row[speed_index]; }
-    int cadence(const int* row) const { return row[cadence_index]; }
+    template <typename value>
+    int raw_speed(const value* row) const
+    {
+        return read(row, speed_column);
+    }
+    template <typename value>
+    int cadence(const value* row) const
+    {
+        return read(row, cadence_column);
+    }
     // In the joined units: m or ft.
-    int raw_altitude(const int* row) const { return row[altitude_index]; }
-    int power(const int* row) const { return row[power_index]; }
+    template <typename value>
+    int raw_altitude(const value* row) const
+    {
+        return read(row, altitude_column);
+    }
+    template <typename value>
+    int power(const value* row) const
+    {
+        return read(row, power_column);
+    }
 
     // A speed in the joined units in m/s.
     double metres_per_second(double raw_speed_value) const { return raw_speed_value * metres_a_second; }
@@ -49,11 +68,24 @@ public:
     double metres_high(int raw_altitude_value) const { return raw_altitude_value * metres_an_altitude_unit; }
 
 private:
+    // Where a series stands in a row, and a mask that keeps its values, or
+    // none of them where it is not carried.
+    struct column {
+        int index = 0;
+        int mask = 0;
+    };
+
+    template <typename value>
+    static int read(const value* row, column at)
+    {
+        return static_cast<int>(row[at.index]) & at.mask;
+    }
+
     workout_series carried;
-    int speed_index = sample_columns;
-    int cadence_index = sample_columns;
-    int altitude_index = sample_columns;
-    int power_index = sample_columns;
+    column speed_column;
+    column cadence_column;
+    column altitude_column;
+    column power_column;
     // How far one unit of speed goes in a second (0.1 km/h by default), and
     // how high one unit of altitude is. Multiplying by them is much cheaper
     // than dividing, for every sample a writer reads.

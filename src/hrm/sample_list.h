@@ -62,6 +62,18 @@ class sample_list {
             wide[index] = value;
         }
         void widen();
+
+        template <typename visitor>
+        void visit(std::size_t first_row, std::size_t end_row, visitor& visit_row) const
+        {
+            if (wide) {
+                for (std::size_t row = first_row; row < end_row; ++row)
+                    visit_row(wide.get() + row * sample_columns);
+                return;
+            }
+            for (std::size_t row = first_row; row < end_row; ++row)
+                visit_row(narrow.get() + row * sample_columns);
+        }
     };
 
 public:
@@ -75,6 +87,16 @@ public:
         std::size_t size() const { return count; }
         // The six values of the sample at index (below size()).
         void get(std::size_t index, int* values) const { rows->get(first + index, values); }
+        // Calls visit_row(values) for the samples first_index to end_index
+        // (one past the last) in order, values pointing at the sample's
+        // sample_columns values as the chunk holds them, 16 or 32 bits wide:
+        // one loop for all, without a copy of each row or a test of its
+        // width, for code that reads many rows.
+        template <typename visitor>
+        void visit(std::size_t first_index, std::size_t end_index, visitor&& visit_row) const
+        {
+            rows->visit(first + first_index, first + end_index, visit_row);
+        }
         row_range part(std::size_t first_index, std::size_t part_count) const
         {
             return {*rows, first + first_index, part_count};
