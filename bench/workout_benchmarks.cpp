@@ -139,14 +139,15 @@ public:
     std::size_t taken = 0;
 };
 
-// The workout as FIT, its records encoded on one thread or on as many as
-// the run would use, into memory that is dropped.
-void write_workout_as_fit(benchmark::State& state)
+// The workout written by a writer that make_writer makes, on one thread or
+// on as many as the run would use, into memory that is dropped.
+template <typename writer_maker>
+void write_workout_as(benchmark::State& state, writer_maker make_writer)
 {
     const big_join& join = the_join();
     const workout w(join.joined, join.parts, in_utc());
     const unsigned threads = state.range(0) == 0 ? 1 : worker_threads();
-    const std::unique_ptr<workout_writer> writer = make_fit_writer(w, threads);
+    const std::unique_ptr<workout_writer> writer = make_writer(w, threads);
     dropping_sink sink;
     output_buffer out(sink, 1 << 20);
     for (auto _ : state) {
@@ -156,25 +157,15 @@ void write_workout_as_fit(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * all_samples);
     state.SetBytesProcessed(static_cast<long long>(sink.taken));
 }
-BENCHMARK(write_workout_as_fit)->ArgName("threads")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-
-// The workout as CSV, its rows formatted on one thread or on as many as the
-// run would use, into memory that is dropped.
-void write_workout_as_csv(benchmark::State& state)
-{
-    const big_join& join = the_join();
-    const workout w(join.joined, join.parts, in_utc());
-    const unsigned threads = state.range(0) == 0 ? 1 : worker_threads();
-    const std::unique_ptr<workout_writer> writer = make_csv_writer(w, threads);
-    dropping_sink sink;
-    output_buffer out(sink, 1 << 20);
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(writer->write(out));
-        out.flush();
-    }
-    state.SetItemsProcessed(state.iterations() * all_samples);
-    state.SetBytesProcessed(static_cast<long long>(sink.taken));
-}
-BENCHMARK(write_workout_as_csv)->ArgName("threads")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(write_workout_as, fit, make_fit_writer)
+    ->ArgName("threads")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(write_workout_as, csv, make_csv_writer)
+    ->ArgName("threads")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
