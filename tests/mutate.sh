@@ -176,6 +176,9 @@ sync_tree()
     while IFS= read -r -d '' file; do
         [[ -n ${tracked[${file#"$tree"/}]:-} ]] || rm -f -- "$file"
     done < <(find "$tree" -path "$build" -prune -o -type f -print0)
+    # A folder whose files are all gone goes too: a test that reads every
+    # folder of a kind (the scenarios) would take an empty one for a case.
+    find "$tree" -mindepth 1 -depth -type d -empty -not -path "$build" -not -path "$build/*" -delete
 }
 
 build_tree()
