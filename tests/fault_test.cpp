@@ -296,8 +296,9 @@ TEST(console_fault, a_write_that_fails_in_the_middle_of_a_run_still_ends_in_stat
 #else
     scoped_temp_dir dir;
     // The Reading lines of the first 400 files (about 100 kB) fill the pipe
-    // long before anyone reads it; reading the large file after them leaves
-    // the time to empty it before the run writes its next lines.
+    // long before anyone reads it. Once the run opens the large file after
+    // them, the pipe grows to hold all the run has left to say (some 160 kB),
+    // so that its last line arrives however late the reader gets to it.
     std::vector<std::string> names;
     for (int i = 0; i < 500; ++i) {
         names.push_back(std::string(200, 'a') + std::to_string(1000 + i) + ".hrm");
@@ -319,6 +320,7 @@ TEST(console_fault, a_write_that_fails_in_the_middle_of_a_run_still_ends_in_stat
     close(pipe_ends[1]);
     const bool opened = wait_for_open(watch, names[400]);
     close(watch);
+    EXPECT_GE(fcntl(pipe_ends[0], F_SETPIPE_SZ, 1 << 20), 1 << 20);
     std::string console;
     std::thread reader([&] {
         char buffer[65536];
