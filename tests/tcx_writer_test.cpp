@@ -183,7 +183,10 @@ TEST(tcx_lap, gives_its_figures_heart_rate_only_with_readings_and_no_track_witho
     part.rows = {{120, 36}, {130, 72}, {0, 36}, {0, 0}, {0, 18}};
     part.lap_times = {100, 100};
     built.add(part);
-    const std::string text = tcx_of(built.build()).text;
+    const written_tcx written = tcx_of(built.build());
+    // A lap without readings has no heart rate to leave out.
+    EXPECT_EQ(written.left_out, 0);
+    const std::string& text = written.text;
     EXPECT_EQ(count_of(text, "<Lap "), 3u);
     EXPECT_EQ(count_of(text, "<Track>"), 2u);
     // 1, 2 and 1 m/s over 5 s each.
