@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -134,23 +135,62 @@ run_result run_guarded(
 }
 
 #ifndef _WIN32
-// Waits until the file name in the working directory is opened; false after
-// the time limit.
-bool wait_for_open(int watch, const std::string& name)
-{
-    alignas(inotify_event) char buffer[4096];
-    pollfd ready{watch, POLLIN, 0};
-    while (poll(&ready, 1, static_cast<int>(run_time_limit_seconds * 1000)) > 0) {
+// The names of the files in the working directory that have been opened, as
+// an inotify watch reports them.
+class open_watch {
+public:
+    open_watch() : watch(inotify_init1(IN_CLOEXEC))
+    {
+        watching = watch >= 0 && inotify_add_watch(watch, ".", IN_OPEN) >= 0;
+    }
+    open_watch(const open_watch&) = delete;
+    open_watch& operator=(const open_watch&) = delete;
+    ~open_watch()
+    {
+        if (watch >= 0)
+            close(watch);
+    }
+
+    bool is_watching() const { return watching; }
+    // Waits until name is opened; false after the time limit.
+    bool wait_for(const std::string& name)
+    {
+        while (opened.count(name) == 0) {
+            if (!take_events(static_cast<int>(run_time_limit_seconds * 1000)))
+                return false;
+        }
+        return true;
+    }
+    // Whether name has been opened by now.
+    bool has_seen(const std::string& name)
+    {
+        while (take_events(0)) { }
+        return opened.count(name) > 0;
+    }
+
+private:
+    // Takes the events that wait, waiting up to wait_ms for the first;
+    // false when none came.
+    bool take_events(int wait_ms)
+    {
+        pollfd ready{watch, POLLIN, 0};
+        if (poll(&ready, 1, wait_ms) <= 0)
+            return false;
+        alignas(inotify_event) char buffer[4096];
         const ssize_t got = read(watch, buffer, sizeof buffer);
         for (ssize_t at = 0; at < got;) {
             const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-            if (event->len > 0 && name == event->name)
-                return true;
+            if (event->len > 0)
+                opened.insert(event->name);
             at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
         }
+        return got > 0;
     }
-    return false;
-}
+
+    int watch;
+    bool watching = false;
+    std::set<std::string> opened;
+};
 #endif
 
 } // namespace
@@ -296,53 +336,62 @@ TEST(console_fault, a_write_that_fails_in_the_middle_of_a_run_still_ends_in_stat
 #else
     scoped_temp_dir dir;
     // The Reading lines of the first 400 files (about 100 kB) fill the pipe
-    // long before anyone reads it. Once the run opens the large file after
-    // them, the pipe grows to hold all the run has left to say (some 160 kB),
-    // so that its last line arrives however late the reader gets to it.
+    // long before anyone reads it, and as its writer does not wait, some are
+    // lost. Once the run opens the large file after them, the pipe's writer
+    // is made to wait, and every line from then on arrives. The run's last
+    // line comes after it has opened every input: a run that got that far
+    // before its writer waited shows nothing, and is run again.
     std::vector<std::string> names;
     for (int i = 0; i < 500; ++i) {
         names.push_back(std::string(200, 'a') + std::to_string(1000 + i) + ".hrm");
         const int samples = i == 400 ? 300000 : 1;
         write_text_file(names.back(), hrm_text({"20230415", time_int2str(360000 + i * 600), samples, 0}));
     }
-    int pipe_ends[2];
-    ASSERT_EQ(pipe2(pipe_ends, O_CLOEXEC), 0);
-    ASSERT_EQ(fcntl(pipe_ends[1], F_SETFL, O_NONBLOCK), 0);
-    const int watch = inotify_init1(IN_CLOEXEC);
-    ASSERT_GE(watch, 0);
-    ASSERT_GE(inotify_add_watch(watch, ".", IN_OPEN), 0);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        fs::remove("total.hrm");
+        int pipe_ends[2];
+        ASSERT_EQ(pipe2(pipe_ends, O_CLOEXEC), 0);
+        ASSERT_EQ(fcntl(pipe_ends[1], F_SETFL, O_NONBLOCK), 0);
+        open_watch watch;
+        ASSERT_TRUE(watch.is_watching());
 
-    run_options options = guarded();
-    options.threads = "1";
-    options.standard_output = output_target::descriptor;
-    options.output_descriptor = pipe_ends[1];
-    const started_run run = start_pulsemeld({"*.hrm"}, options);
-    close(pipe_ends[1]);
-    const bool opened = wait_for_open(watch, names[400]);
-    close(watch);
-    EXPECT_GE(fcntl(pipe_ends[0], F_SETPIPE_SZ, 1 << 20), 1 << 20);
-    std::string console;
-    std::thread reader([&] {
-        char buffer[65536];
-        for (ssize_t got; (got = read(pipe_ends[0], buffer, sizeof buffer)) != 0;) {
-            if (got > 0)
-                console.append(buffer, static_cast<std::size_t>(got));
-            else if (errno != EINTR)
-                break;
-        }
-    });
-    const run_result result = finish_program(run);
-    reader.join();
-    close(pipe_ends[0]);
-    ASSERT_TRUE(opened);
+        run_options options = guarded();
+        options.threads = "1";
+        options.standard_output = output_target::descriptor;
+        options.output_descriptor = pipe_ends[1];
+        const started_run run = start_pulsemeld({"*.hrm"}, options);
+        const bool opened = watch.wait_for(names[400]);
+        // The run shares the pipe's end and the way it writes.
+        EXPECT_EQ(fcntl(pipe_ends[1], F_SETFL, 0), 0);
+        close(pipe_ends[1]);
+        const bool too_late = watch.has_seen(names.back());
+        std::string console;
+        std::thread reader([&] {
+            char buffer[65536];
+            for (ssize_t got; (got = read(pipe_ends[0], buffer, sizeof buffer)) != 0;) {
+                if (got > 0)
+                    console.append(buffer, static_cast<std::size_t>(got));
+                else if (errno != EINTR)
+                    break;
+            }
+        });
+        const run_result result = finish_program(run);
+        reader.join();
+        close(pipe_ends[0]);
+        ASSERT_TRUE(opened);
+        if (too_late)
+            continue;
 
-    EXPECT_EQ(result.output, console_error);
-    EXPECT_EQ(result.exit_status, 1);
-    // Writing worked again: the last line of the run arrived.
-    const std::string last_line = writing + "\n";
-    ASSERT_GE(console.size(), last_line.size());
-    EXPECT_EQ(console.substr(console.size() - last_line.size()), last_line);
-    EXPECT_NE(read_text_file("total.hrm").find("FILES MERGED HERE!"), std::string::npos);
+        EXPECT_EQ(result.output, console_error);
+        EXPECT_EQ(result.exit_status, 1);
+        // Writing worked again: the last line of the run arrived.
+        const std::string last_line = writing + "\n";
+        ASSERT_GE(console.size(), last_line.size());
+        EXPECT_EQ(console.substr(console.size() - last_line.size()), last_line);
+        EXPECT_NE(read_text_file("total.hrm").find("FILES MERGED HERE!"), std::string::npos);
+        return;
+    }
+    GTEST_SKIP() << "every run had opened all its inputs before its console's writer could be made to wait";
 #endif
 }
 
@@ -374,18 +423,16 @@ TEST(input_fault, a_file_removed_between_search_and_reading_is_reported_and_noth
     const std::string input = hrm_text({"20230415", "10:00:00.0", 300000, 0});
     write_text_file("a.hrm", input);
     write_text_file("b.hrm", hrm_text({"20230416", "10:00:00.0", 3, 0}));
-    const int watch = inotify_init1(IN_CLOEXEC);
-    ASSERT_GE(watch, 0);
-    ASSERT_GE(inotify_add_watch(watch, ".", IN_OPEN), 0);
+    open_watch watch;
+    ASSERT_TRUE(watch.is_watching());
 
     // On one thread, so that b.hrm is opened only once a.hrm is read.
     run_options one_thread = guarded();
     one_thread.threads = "1";
     const started_run run = start_pulsemeld({"*.hrm"}, one_thread);
-    const bool opened = wait_for_open(watch, "a.hrm");
+    const bool opened = watch.wait_for("a.hrm");
     fs::remove("b.hrm");
     const run_result result = finish_program(run);
-    close(watch);
     ASSERT_TRUE(opened);
     if (result.output.find(reading("b.hrm", "20230416")) != std::string::npos)
         GTEST_SKIP() << "b.hrm was read before it could be removed";
