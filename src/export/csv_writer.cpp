@@ -15,9 +15,9 @@ namespace {
 // enough that the blocks in flight stay small beside the samples; a cursor
 // starts at the first sample of such a block at once.
 constexpr std::size_t block_samples = workout::distance_block;
-// Room for the longest row: a time with its offset, two counts of up to 20
-// digits and seven numbers of at most longest_decimal characters.
-constexpr std::size_t longest_row = zoned_date_time_text::longest + 2 * 20 + 7 * longest_decimal + 16;
+// Room for the longest row: a time with its offset, two counts and seven
+// numbers of at most longest_decimal characters.
+constexpr std::size_t longest_row = zoned_date_time_text::longest + 2 * longest_unsigned + 7 * longest_decimal + 16;
 // The file is written by one thread; more than a few formatting threads
 // could not keep ahead of it.
 constexpr unsigned most_formatting_threads = 4;
@@ -27,15 +27,6 @@ char* put(char* out, const char (&text)[size])
 {
     std::memcpy(out, text, size - 1);
     return out + size - 1;
-}
-
-// Seconds since the first sample, and lap numbers.
-char* put_count(char* out, long long value)
-{
-    if (value >= 0)
-        return format_unsigned(out, static_cast<unsigned long long>(value));
-    *out++ = '-';
-    return format_unsigned(out, 0ULL - static_cast<unsigned long long>(value));
 }
 
 class csv_writer final : public workout_writer {
@@ -89,9 +80,11 @@ private:
     {
         out = clock.put(out, sample.time, sample.local_offset);
         *out++ = ',';
-        out = put_count(out, sample.elapsed);
+        // Time never runs backward in a workout, so the seconds since its
+        // first sample are never below 0.
+        out = format_unsigned(out, static_cast<unsigned long long>(sample.elapsed));
         *out++ = ',';
-        out = put_count(out, static_cast<long long>(sample.lap) + 1);
+        out = format_unsigned(out, sample.lap + 1);
         *out++ = ',';
         if (sample.heart_rate != 0)
             out = format_int(out, sample.heart_rate);

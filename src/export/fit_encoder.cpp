@@ -75,28 +75,6 @@ std::uint16_t crc_of_step(std::uint16_t crc, const unsigned char* data)
         ^ crc_table[1][data[6]] ^ crc_table[0][data[7]]);
 }
 
-// Stores the low size bytes (1, 2 or 4) of bits at at, least significant
-// first; returns the place after them. A store per size instead of a loop per
-// byte.
-unsigned char* put_value(unsigned char* at, std::uint32_t bits, std::size_t size)
-{
-    switch (size) {
-    case 1:
-        at[0] = static_cast<unsigned char>(bits);
-        return at + 1;
-    case 2:
-        at[0] = static_cast<unsigned char>(bits);
-        at[1] = static_cast<unsigned char>(bits >> 8);
-        return at + 2;
-    default:
-        at[0] = static_cast<unsigned char>(bits);
-        at[1] = static_cast<unsigned char>(bits >> 8);
-        at[2] = static_cast<unsigned char>(bits >> 16);
-        at[3] = static_cast<unsigned char>(bits >> 24);
-        return at + 4;
-    }
-}
-
 // A linear map of the CRC's 16 bits: the image of each bit.
 using crc_map = std::array<std::uint16_t, 16>;
 
@@ -213,10 +191,10 @@ bool fit_encoder::begin(std::uint64_t data_size)
     unsigned char* at = header;
     *at++ = static_cast<unsigned char>(fit_header_size);
     *at++ = protocol_version;
-    at = put_value(at, fit_profile_version, 2);
-    at = put_value(at, static_cast<std::uint32_t>(data_size), 4);
+    at = fit_put_bytes(at, fit_profile_version, 2);
+    at = fit_put_bytes(at, static_cast<std::uint32_t>(data_size), 4);
     at = std::copy_n(".FIT", 4, at);
-    put_value(at, fit_crc(0, header, header_crc_offset), 2);
+    fit_put_bytes(at, fit_crc(0, header, header_crc_offset), 2);
     put(header, fit_header_size);
     announced = data_size;
     written = 0;
@@ -231,7 +209,7 @@ void fit_encoder::define(int local_type, const fit_layout& layout)
     *at++ = static_cast<unsigned char>(definition_flag | local_type);
     *at++ = 0;
     *at++ = little_endian;
-    at = put_value(at, layout.global_message(), 2);
+    at = fit_put_bytes(at, layout.global_message(), 2);
     *at++ = static_cast<unsigned char>(layout.field_count());
     for (int i = 0; i < layout.field_count(); ++i) {
         const fit_field& field = layout.field(i);
@@ -285,7 +263,7 @@ void fit_encoder::write_encoded(const unsigned char* messages, std::size_t size,
 bool fit_encoder::finish()
 {
     unsigned char bytes[fit_crc_size];
-    put_value(bytes, crc, fit_crc_size);
+    fit_put_bytes(bytes, crc, fit_crc_size);
     out.write(reinterpret_cast<const char*>(bytes), fit_crc_size);
     return written == announced;
 }

@@ -88,6 +88,30 @@ inline bool fit_host_is_little_endian()
     return first == 1;
 }
 
+// Stores the low size bytes (1, 2 or 4) of bits at at, least significant
+// first; returns the place after them. Where the host keeps its integers so
+// too, a value of two or four bytes is copied in one piece.
+inline unsigned char* fit_put_bytes(unsigned char* at, std::uint32_t bits, std::size_t size)
+{
+    if (size == 4 && fit_host_is_little_endian()) {
+        std::memcpy(at, &bits, 4);
+        return at + 4;
+    }
+    if (size == 2 && fit_host_is_little_endian()) {
+        const auto low = static_cast<std::uint16_t>(bits);
+        std::memcpy(at, &low, 2);
+        return at + 2;
+    }
+    at[0] = static_cast<unsigned char>(bits);
+    if (size >= 2)
+        at[1] = static_cast<unsigned char>(bits >> 8);
+    if (size >= 4) {
+        at[2] = static_cast<unsigned char>(bits >> 16);
+        at[3] = static_cast<unsigned char>(bits >> 24);
+    }
+    return at + size;
+}
+
 // Stores a value at its field's scale and offset as the field's raw bytes,
 // least significant first, or the field's invalid value where it cannot hold
 // the value; returns the place after them. Adds 1 to cannot_be_held for a
@@ -100,23 +124,7 @@ inline unsigned char* fit_put_scaled(
     const bool held = static_cast<std::uint64_t>(scaled) - static_cast<std::uint64_t>(field.lowest) <= field.span;
     cannot_be_held += !held && !field.narrower && scaled != fit_absent ? 1 : 0;
     const std::uint32_t bits = held ? static_cast<std::uint32_t>(scaled) & field.mask : field.invalid;
-    if (field.size == 4 && fit_host_is_little_endian()) {
-        std::memcpy(at, &bits, 4);
-        return at + 4;
-    }
-    if (field.size == 2 && fit_host_is_little_endian()) {
-        const auto low = static_cast<std::uint16_t>(bits);
-        std::memcpy(at, &low, 2);
-        return at + 2;
-    }
-    at[0] = static_cast<unsigned char>(bits);
-    if (field.size >= 2)
-        at[1] = static_cast<unsigned char>(bits >> 8);
-    if (field.size >= 4) {
-        at[2] = static_cast<unsigned char>(bits >> 16);
-        at[3] = static_cast<unsigned char>(bits >> 24);
-    }
-    return at + field.size;
+    return fit_put_bytes(at, bits, field.size);
 }
 
 // The fields of one kind of message, in the order in which their values are
