@@ -42,6 +42,6 @@ bool write_workout(export_format format, const recording& joined, const std::vec
         const long long left_out = writer->write(out);
         if (left_out > 0)
             say_values_left_out(said, left_out, format_name(format));
-        return writer->wrote_whole_workout() ? "" : "the workout is longer than the format can hold";
+        return writer->wrote_whole_workout() ? "" : workout_too_long;
     });
 }
